@@ -1,0 +1,36 @@
+// Keyboard and cursor, polled once per step into InputState.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct InputSnapshot {
+  int8_t direction;
+  uint8_t buttonA;
+  uint8_t buttonB;
+  uint8_t buttonC;
+  uint8_t buttonD;
+  int32_t cursorX;
+  int32_t cursorY;
+};
+
+struct InputStateRecord {
+  InputSnapshot previous;
+  InputSnapshot current;
+  InputSnapshot pressed;
+};
+
+extern InputStateRecord InputState;
+extern platform::input::DirectInput* directInput;
+extern platform::input::KeyboardDevice* keyboardDevice;
+
+// Key codes of the key map.
+namespace key {
+constexpr uint8_t Return = 0x1C, Z = 0x2C, X = 0x2D, C = 0x2E, V = 0x2F, Space = 0x39;
+constexpr uint8_t Up = 0xC8, Left = 0xCB, Right = 0xCD, Down = 0xD0;
+}  // namespace key
+
+bool InitInput();
+void PollInput(int32_t clientLeft, int32_t clientTop);
+void ReleaseInput();

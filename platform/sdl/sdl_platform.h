@@ -1,0 +1,50 @@
+// The real platform over SDL2, SDL2_ttf, fontconfig and iconv. Only files in platform/sdl
+// include SDL headers; this header does not, so the program's main and the tools can use it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::sdl {
+
+// The whole platform for the game: window, dialog, clock, cursor, message boxes, COM and
+// every factory. Create it once in main, Install it, and destroy it after WinMain returns.
+std::unique_ptr<Platform> CreatePlatform();
+
+// ---- Graphics (platform/sdl graphics files) -----------------------------------------
+// A Direct3D object whose devices draw into a 640 x 480 target. With a window handle
+// from this platform the target is presented stretched into the window; the offscreen
+// variant has no window at all and draws with SDL's software renderer (pixel tests, the
+// replay tool's screenshots, the benchmark).
+gfx::Direct3D* CreateDirect3D();
+gfx::Direct3D* CreateOffscreenDirect3D();
+Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
+                             gfx::Texture** texture);
+Result CreateSprite(gfx::Device* device, gfx::Sprite** sprite);
+FontHandle CreateGdiFont(const gfx::FontDescription& description);
+void DeleteGdiFont(FontHandle font);
+Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out);
+// The back buffer of a device as 640 x 480 pixels 0xAARRGGBB, row by row from the top.
+bool ReadBackBuffer(gfx::Device* device, std::vector<uint32_t>& pixels);
+// Writes pixels as in ReadBackBuffer to a 24-bit BMP file.
+bool SaveBmp24(const char* fileName, const std::vector<uint32_t>& pixels, int width, int height);
+// Called by the event pump when SDL reports that render targets or the device were reset.
+void NotifyRenderReset();
+
+// ---- Input and sound (platform/sdl input and audio files) ---------------------------
+Result CreateDirectInput(input::DirectInput** out);
+Result CreateSoundDevice(sound::Device** out);
+
+// ---- Text -----------------------------------------------------------------------------
+// Shift-JIS (code page 932) to UTF-8; invalid bytes become U+FFFD.
+std::string SjisToUtf8(const char* text);
+// A font file for a face, found through fontconfig: the face itself when installed, else
+// an installed Japanese gothic of the same spacing (monospace, or proportional), else any
+// font covering Japanese. Empty when no Japanese font is installed. faceUtf8 may be empty.
+std::string FindJapaneseFont(const std::string& faceUtf8, bool proportional);
+
+}  // namespace platform::sdl
