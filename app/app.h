@@ -1,0 +1,31 @@
+// Program entry, start-up and shutdown order, the frame loop and one step.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+extern platform::WindowHandle mainWindow;
+extern bool appActive;
+extern int32_t DisplayMode;
+constexpr int32_t StepsPerSecond = 60;
+extern uint32_t lastTime;
+extern int32_t stepAccumulator;
+
+int WinMain(uintptr_t instance, uintptr_t previousInstance, const char* commandLine,
+            int showCommand);
+// Start-up steps up to hiding the cursor; false when the program must end at once.
+bool StartUp();
+// The frame loop; returns the quit message's wParam.
+int FrameLoop();
+void RunStep();
+void Shutdown();
+
+intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam);
+intptr_t ModeDialogProc(platform::DialogHandle dialog, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam);
+void ApplyDisplayMode(int32_t mode);
+
+// Puts every global of the shell back to its program-start value (tests, the replay tool).
+void ResetAppState();
