@@ -1,0 +1,110 @@
+// Shift-JIS conversion and the lookup of a Japanese font file through fontconfig.
+#include <fontconfig/fontconfig.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform::sdl {
+
+std::string SjisToUtf8(const char* text) {
+  std::string out;
+  if (text == nullptr || *text == '\0') return out;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8", "SHIFT_JIS");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // No converter at all: keep the ASCII part readable.
+    for (const char* p = text; *p; ++p) out += (static_cast<unsigned char>(*p) < 0x80) ? *p : '?';
+    return out;
+  }
+  size_t inLeft = std::strlen(text);
+  char* in = const_cast<char*>(text);
+  char chunk[256];
+  while (inLeft > 0) {
+    char* outPtr = chunk;
+    size_t outLeft = sizeof chunk;
+    size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    out.append(chunk, sizeof chunk - outLeft);
+    if (result == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // An invalid or incomplete sequence: replace one byte and go on.
+      out += "\xEF\xBF\xBD";  // U+FFFD
+      ++in;
+      --inLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+namespace {
+
+// The file of the best match for a pattern, if that match covers Japanese.
+std::string MatchJapanese(FcPattern* pattern) {
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::string file;
+  if (match != nullptr) {
+    FcLangSet* langs = nullptr;
+    FcChar8* path = nullptr;
+    if (FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+      file = reinterpret_cast<const char*>(path);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+std::string MatchFamily(const char* family, int spacing) {
+  FcPattern* pattern = FcPatternCreate();
+  if (family != nullptr && *family != '\0')
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  if (spacing >= 0) FcPatternAddInteger(pattern, FC_SPACING, spacing);
+  FcLangSet* ja = FcLangSetCreate();
+  FcLangSetAdd(ja, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddLangSet(pattern, FC_LANG, ja);
+  FcLangSetDestroy(ja);
+  return MatchJapanese(pattern);
+}
+
+// A family name is taken only when the matched font really carries that family: fontconfig
+// answers every request with some font.
+bool HasFamily(const std::string& file, const char* family) {
+  FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0,
+                                       nullptr, nullptr);
+  if (pattern == nullptr) return false;
+  bool found = false;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) found = true;
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+}  // namespace
+
+std::string FindJapaneseFont(const std::string& faceUtf8, bool proportional) {
+  if (!FcInit()) return {};
+  if (!faceUtf8.empty()) {
+    std::string file = MatchFamily(faceUtf8.c_str(), -1);
+    if (!file.empty() && HasFamily(file, faceUtf8.c_str())) return file;
+  }
+  const char* gothic = proportional ? "IPAPGothic" : "IPAGothic";
+  std::string file = MatchFamily(gothic, -1);
+  if (!file.empty() && HasFamily(file, gothic)) return file;
+  file = MatchFamily("sans-serif", proportional ? FC_PROPORTIONAL : FC_MONO);
+  if (!file.empty()) return file;
+  return MatchFamily(nullptr, -1);
+}
+
+}  // namespace platform::sdl
