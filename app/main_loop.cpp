@@ -1,0 +1,123 @@
+// Program entry: start-up in its fixed order, the fixed-step frame loop, one step, shutdown.
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/resources.h"
+#include "audio/sound.h"
+#include "gfx/render_device.h"
+#include "gfx/text.h"
+#include "input/input.h"
+
+// Runs the current scene for one step (scenes).
+void SceneTick();
+
+namespace {
+
+constexpr char kWindowName[] = " - Nakrulen - ";
+constexpr uint32_t kWindowedFrame =
+    platform::style::Popup | platform::style::Caption | platform::style::SysMenu;
+
+// A single gap between two passes longer than this counts as this long: any long stall
+// then costs a few quick steps, and the owed time stays far inside 32 bits.
+constexpr uint32_t kLongestGapMs = 60000;
+
+struct SoundFile {
+  int32_t slot;
+  const char* fileName;
+};
+constexpr SoundFile kSoundFiles[] = {
+    {0, "res/piko.wav"}, {1, "res/ban.wav"}, {2, "res/syu.wav"},
+    {3, "res/gogo.wav"}, {4, "res/ga.wav"},
+};
+
+}  // namespace
+
+bool StartUp() {
+  platform::Platform& system = platform::Get();
+  if (system.DialogBox(modeDialog, ModeDialogProc) == IdExit) return false;
+
+  platform::WindowClass windowClass;
+  windowClass.classStyle = platform::style::ClassHRedraw | platform::style::ClassVRedraw;
+  windowClass.proc = MainWindowProc;
+  windowClass.icon = system.LoadIcon(ProgramIconId);
+  windowClass.className = kWindowName;
+  system.RegisterClass(windowClass);
+
+  const platform::Rect desktop = system.GetDesktopRect();
+  const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, kWindowedFrame);
+  mainWindow = system.CreateWindow(
+      kWindowName, kWindowName,
+      platform::style::Visible | platform::style::SysMenu | platform::style::MinimizeBox,
+      desktop.right / 2 - 320, desktop.bottom / 2 - 240, frame.right - frame.left,
+      frame.bottom - frame.top);
+  system.ShowWindow(mainWindow);
+  system.UpdateWindow(mainWindow);
+
+  if (!CreateRenderDevice()) return false;
+  if (DisplayMode != 1) ApplyDisplayMode(0);
+  LoadTextures();
+  if (!InitInput()) return false;
+  system.CoInitialize();
+  InitSound();
+  for (const SoundFile& sound : kSoundFiles) LoadSound(sound.fileName, sound.slot);
+  InitMusic();
+  CreateFonts();
+  system.ShowCursor(false);
+  return true;
+}
+
+int FrameLoop() {
+  platform::Platform& system = platform::Get();
+  platform::Message message{};
+  lastTime = system.TimeMs();
+  while (message.message != platform::msg::Quit) {
+    if (system.PeekMessage(message)) {
+      system.TranslateMessage(message);
+      system.DispatchMessage(message);
+      continue;
+    }
+    const uint32_t now = system.TimeMs();
+    if (now == lastTime) continue;
+    const uint32_t elapsed = std::min(now - lastTime, kLongestGapMs);
+    stepAccumulator += static_cast<int32_t>(elapsed) * StepsPerSecond;
+    lastTime = now;
+
+    int count = 0;
+    while (stepAccumulator > 1000) {
+      if (++count > 2) break;
+      stepAccumulator -= 1000;
+      while (stepAccumulator >= 5000) stepAccumulator -= 1000;
+      if (appActive) RunStep();
+    }
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void RunStep() {
+  platform::Platform& system = platform::Get();
+  const platform::Rect client = system.GetClientRect(mainWindow);
+  const platform::Point corner = system.ClientToScreen(mainWindow, {client.left, client.top});
+  PollInput(corner.x, corner.y);
+  ClearFrame();
+  if (BeginFrame()) {
+    SceneTick();
+    EndFrame();
+  }
+  PresentFrame();
+}
+
+void Shutdown() {
+  ReleaseMusic();
+  ReleaseSounds();
+  ReleaseInput();
+  ReleaseRenderDevice();
+  platform::Get().CoUninitialize();
+}
+
+int WinMain(uintptr_t, uintptr_t, const char*, int) {
+  if (!StartUp()) return 0;
+  const int exitCode = FrameLoop();
+  platform::Get().ShowCursor(true);
+  Shutdown();
+  return exitCode;
+}

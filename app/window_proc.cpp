@@ -1,0 +1,113 @@
+// The main window's procedure, the screen-mode dialog's procedure and the switch between
+// window and full screen.
+#include <cstdlib>
+
+#include "app/app.h"
+#include "app/resources.h"
+#include "gfx/render_device.h"
+
+namespace {
+constexpr platform::Rect kFullScreenClip = {1, 1, 639, 479};
+constexpr uint32_t kWindowedFrame =
+    platform::style::Popup | platform::style::Caption | platform::style::SysMenu;
+}  // namespace
+
+intptr_t ModeDialogProc(platform::DialogHandle dialog, uint32_t message, uintptr_t wParam,
+                        intptr_t) {
+  platform::Platform& system = platform::Get();
+  switch (message) {
+    case platform::msg::InitDialog:
+      system.CheckDialogButton(dialog, IdWindowRadio, true);
+      return 1;
+    case platform::msg::Command:
+      switch (wParam) {
+        case IdWindowRadio:
+          DisplayMode = 1;
+          break;
+        case IdFullScreenRadio:
+          DisplayMode = 0;
+          break;
+        case IdExit:
+          system.EndDialog(dialog, IdExit);
+          break;
+        case IdStart:
+          system.EndDialog(dialog, IdStart);
+          break;
+        default:
+          break;
+      }
+      return 1;
+    case platform::msg::Destroy:
+      system.EndDialog(dialog, IdExit);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam) {
+  platform::Platform& system = platform::Get();
+  switch (message) {
+    case platform::msg::Create:
+      std::srand(static_cast<unsigned>(system.CalendarTime()));
+      break;
+    case platform::msg::Destroy:
+      system.PostQuitMessage(0);
+      break;
+    case platform::msg::ActivateApp:
+      system.ClipCursor(nullptr);
+      appActive = (wParam & 0xFFFF) != 0;
+      if (appActive) {
+        if (IsDeviceLost(true)) {
+          while (IsDeviceLost(false)) system.Sleep(120);
+          ResetRenderDevice();
+          ApplyDisplayMode(DisplayMode);
+        }
+        if (DisplayMode == 0) system.ClipCursor(&kFullScreenClip);
+      }
+      break;
+    case platform::msg::KeyDown:
+      switch (wParam & 0xFF) {
+        case platform::vk::Escape:
+          system.PostQuitMessage(0);
+          break;
+        case platform::vk::F:
+          DisplayMode = (DisplayMode + 1) % 2;
+          ApplyDisplayMode(DisplayMode);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return system.DefWindowProc(window, message, wParam, lParam);
+}
+
+void ApplyDisplayMode(int32_t mode) {
+  platform::Platform& system = platform::Get();
+  if (mode == 0) {
+    system.SetWindowStyle(mainWindow, platform::style::Popup);
+    const platform::Rect desktop = system.GetDesktopRect();
+    system.SetWindowPos(mainWindow, desktop.left, desktop.top, desktop.right, desktop.bottom,
+                        true);
+    system.UpdateWindow(mainWindow);
+    system.ClipCursor(&kFullScreenClip);
+  } else if (mode == 1) {
+    system.SetWindowStyle(mainWindow, platform::style::Caption | platform::style::SysMenu |
+                                          platform::style::MinimizeBox);
+    platform::Rect desktop = system.GetDesktopRect();
+    system.SetWindowPos(mainWindow, desktop.left, desktop.top, desktop.right, desktop.bottom,
+                        true);
+    const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, kWindowedFrame);
+    const int32_t width = frame.right - frame.left;
+    const int32_t height = frame.bottom - frame.top;
+    desktop = system.GetDesktopRect();
+    system.SetWindowPos(mainWindow, (desktop.right - width) / 2, (desktop.bottom - height) / 2,
+                        width, height, true);
+    system.UpdateWindow(mainWindow);
+    system.ClipCursor(nullptr);
+  }
+}
