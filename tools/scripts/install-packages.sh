@@ -1,0 +1,25 @@
+# Installs the Debian packages given as arguments that are not installed yet.
+# Sourced by ./play and ./run-tests; uses sudo when not run as root.
+install_missing_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and playing the game needs.
+GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+               fonts-ipafont-gothic)
+# What the tests need on top of that.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+               xvfb xauth xdotool x11-utils imagemagick sox desktop-file-utils)
