@@ -1,0 +1,97 @@
+# Shared pieces of the tests that run the real game under Xvfb with real key events.
+# Sourced; expects set -euo pipefail in the caller.
+
+# Starts Xvfb on a free display number and exports DISPLAY; stopped by stop_xvfb.
+start_xvfb() {
+  local size=${1:-1280x1024x24}
+  local number
+  for number in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 "$size" -nolisten tcp -noreset >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$number"
+    local tries
+    for tries in $(seq 1 50); do
+      if xdpyinfo >/dev/null 2>&1; then return 0; fi
+      if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+stop_xvfb() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+  return 0
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to $2 seconds (default 10) for a visible window whose name matches $1 exactly;
+# prints its id.
+wait_window() {
+  local name=$1 seconds=${2:-10} id
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Width and height of a window's client area: "W H".
+window_size() {
+  xwininfo -id "$1" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}'
+}
+
+# Absolute position of a window's client area: "X Y".
+window_position() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}'
+}
+
+# Gives the window the keyboard focus and presses the keys (real XTEST key events).
+press_keys() {
+  local id=$1
+  shift
+  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  xdotool key --delay 60 "$@"
+}
+
+# Holds a key down, or lets it go.
+key_down() { xdotool keydown "$1"; }
+key_up() { xdotool keyup "$1"; }
+
+# Waits up to $2 seconds for process $1 to end; prints its exit status.
+wait_exit() {
+  local pid=$1 seconds=${2:-5}
+  local ticks=$((seconds * 20))
+  while kill -0 "$pid" 2>/dev/null; do
+    ticks=$((ticks - 1))
+    [ "$ticks" -le 0 ] && return 1
+    sleep 0.05
+  done
+  local status=0
+  wait "$pid" || status=$?
+  echo "$status"
+}
+
+# Screenshot of a window (or the root window) as a PNG.
+screenshot() {
+  import -window "$1" "$2"
+}
+
+# Mean value (0..1) of one channel of a region: image, geometry WxH+X+Y, channel (red,
+# green, blue, gray).
+region_mean() {
+  convert "$1" -crop "$2" +repage -colorspace sRGB -channel "${3^}" -separate -format '%[fx:mean]' info:
+}
