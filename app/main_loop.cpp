@@ -7,9 +7,7 @@
 #include "gfx/render_device.h"
 #include "gfx/text.h"
 #include "input/input.h"
-
-// Runs the current scene for one step (scenes).
-void SceneTick();
+#include "scenes/sequencer.h"
 
 namespace {
 
