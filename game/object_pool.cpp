@@ -1,0 +1,165 @@
+// The object pool: claiming, releasing and restyling slots, the per-frame behaviour pass,
+// and drawing the visible objects from back to front.
+#include "game/object_pool.h"
+
+#include "game/behaviours.h"
+#include "game/overlap_index.h"
+#include "gfx/quad_renderer.h"
+
+ObjectPoolRecord ObjectPool;
+
+namespace {
+
+// The drawing-order key: the depth truncated toward zero. Depths beyond the integer range
+// (and NaN) are kept out of range instead of being converted, so such an object is simply
+// never placed, or placed first, as the key comparison has it.
+int32_t DepthKey(float z) {
+  if (!(z < 2147483648.0f)) return INT32_MAX;  // also NaN
+  if (z <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(z);
+}
+
+}  // namespace
+
+void ResetObjectPool() {
+  ObjectPool.health = 765;
+  ObjectPool.sinking = 0;
+  ObjectPool.sinkFrames = 0;
+  ObjectPool.killCount = 0;
+  for (int32_t i = 0; i < PoolSize; ++i) FreeObject(i);
+}
+
+void SpawnObject(float x, float y, float z, int32_t kind, int32_t side, uint8_t facing,
+                 float strength) {
+  for (int32_t i = 0; i < PoolSize; ++i) {
+    GameObject& o = ObjectPool.slots[i];
+    if (o.active) continue;
+    // The look (colour, rectangle, blend) and the list flag stay as the slot held them;
+    // the object's first update sets its look.
+    o.x = x;
+    o.y = y;
+    o.z = z;
+    o.scaleX = 1.0f;
+    o.scaleY = 1.0f;
+    o.angle = 0.0f;
+    o.texture = 0;
+    o.visible = 1;
+    o.vx = 0.0f;
+    o.vy = 0.0f;
+    o.heading = 0.0f;
+    o.kind = kind;
+    o.state = 0;
+    o.timer = 0;
+    o.side = side;
+    o.initialised = 0;
+    o.target = -1;
+    o.facing = facing;
+    o.animTick = 0;
+    o.strength = strength;
+    o.active = 1;
+    NoteOverlapCandidate(i);
+    return;
+  }
+}
+
+void FreeObject(int32_t index) { ObjectPool.slots[index].active = 0; }
+
+void SetObjectVisual(int32_t index, float x, float y, float z, float scaleX, float scaleY,
+                     float angle, int32_t texture, uint32_t color, int32_t srcX, int32_t srcY,
+                     int32_t srcW, int32_t srcH, uint8_t visible, uint8_t additive) {
+  GameObject& o = ObjectPool.slots[index];
+  o.x = x;
+  o.y = y;
+  o.z = z;
+  o.scaleX = scaleX;
+  o.scaleY = scaleY;
+  o.angle = angle;
+  o.texture = texture;
+  o.color = color;
+  o.srcX = srcX;
+  o.srcY = srcY;
+  o.srcW = srcW;
+  o.srcH = srcH;
+  o.visible = visible;
+  o.additive = additive;
+}
+
+void UpdateObjects() {
+  ObjectPool.drawCount = 0;
+  BeginOverlapPass();
+  for (int32_t i = 0; i < PoolSize; ++i) {
+    GameObject& o = ObjectPool.slots[i];
+    o.listed = 1;
+    ObjectPool.drawList[i] = -1;
+    if (!o.active) continue;
+
+    SetOverlapPassSlot(i);
+    switch (o.kind) {
+      case Submarine:
+        UpdateSubmarine(i);
+        break;
+      case Torpedo:
+        UpdateTorpedo(i);
+        break;
+      case Piranha:
+        UpdatePiranha(i);
+        break;
+      case Bubble:
+        UpdateBubble(i);
+        break;
+      case Burst:
+        UpdateBurst(i);
+        break;
+      default:
+        break;
+    }
+    NoteOverlapCandidate(i);
+
+    // Also when the behaviour has just freed the object: it is drawn once more this frame.
+    if (o.visible) {
+      o.listed = 0;
+      ++ObjectPool.drawCount;
+    }
+  }
+  EndOverlapPass();
+}
+
+void SortObjectsByDepth() {
+  int32_t placed = 0;
+  int32_t passes = 0;
+  while (placed < ObjectPool.drawCount) {
+    if (++passes > PoolSize) break;
+    int32_t key = 1024;
+    for (int32_t i = 0; i < PoolSize; ++i) {
+      const GameObject& o = ObjectPool.slots[i];
+      if (o.listed) continue;
+      const int32_t depth = DepthKey(o.z);
+      if (depth < key) key = depth;
+    }
+    const int32_t placedBefore = placed;
+    for (int32_t i = 0; i < PoolSize; ++i) {
+      GameObject& o = ObjectPool.slots[i];
+      if (o.listed || DepthKey(o.z) != key) continue;
+      o.listed = 1;
+      ObjectPool.drawList[placed] = i;
+      ++placed;
+    }
+    // Nothing placed: the remaining objects lie beyond the key range, and every further
+    // pass would find the same nothing.
+    if (placed == placedBefore) break;
+  }
+}
+
+void DrawObjects() {
+  SortObjectsByDepth();
+  const float scrollX = static_cast<float>(ObjectPool.scrollX);
+  for (int32_t p = 0; p < ObjectPool.drawCount; ++p) {
+    const int32_t index = ObjectPool.drawList[p];
+    if (index == -1) continue;
+    const GameObject& o = ObjectPool.slots[index];
+    const float left = o.x - static_cast<float>(o.srcW) * o.scaleX / 2.0f - scrollX;
+    const float top = o.z - static_cast<float>(o.srcH) * o.scaleY / 2.0f - o.y;
+    DrawQuadPacked(left, top, o.scaleX, o.scaleY, o.angle, o.texture, o.color, o.srcX, o.srcY,
+                   o.srcW, o.srcH, o.additive, 0);
+  }
+}
