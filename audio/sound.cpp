@@ -1,0 +1,33 @@
+// The sound device and the sixteen slots played by number.
+#include "audio/sound.h"
+
+#include "app/app.h"
+
+platform::sound::Device* soundDevice = nullptr;
+SoundSlot soundSlots[SoundSlotCount] = {};
+
+bool InitSound() {
+  using namespace platform::sound;
+  if (platform::Get().DirectSoundCreate(&soundDevice) != SoundOk) return false;
+  if (soundDevice->SetCooperativeLevel(mainWindow, CooperativeNormal) != SoundOk) return false;
+  return true;
+}
+
+void PlaySound(int32_t slot) {
+  if (slot < 0 || slot >= SoundSlotCount || soundSlots[slot] == nullptr) return;
+  soundSlots[slot]->SetCurrentPosition(0);
+  soundSlots[slot]->Play(0, 0, 0);
+}
+
+void ReleaseSounds() {
+  for (SoundSlot& slot : soundSlots) {
+    if (slot != nullptr) {
+      slot->Release();
+      slot = nullptr;
+    }
+  }
+  if (soundDevice != nullptr) {
+    soundDevice->Release();
+    soundDevice = nullptr;
+  }
+}
