@@ -1,0 +1,89 @@
+// The memory platform's keyboard: the held keys come from the test (SetKey, a queue of
+// key arrays, a poll hook).
+#include <cstring>
+
+#include "platform/memory/memory_platform.h"
+
+namespace platform::memory {
+
+namespace {
+constexpr Result InvalidParam = static_cast<Result>(0x80070057u);
+}
+
+Result MemoryPlatform::DirectInputCreate(uint32_t version, input::DirectInput** out) {
+  Result failure = Ok;
+  if (out) *out = nullptr;
+  if (Enter(failure, "DirectInputCreate 0x%x", version)) return failure;
+  if (out == nullptr || version != input::Version) return InvalidParam;
+  inputs_.push_back(std::make_unique<MemoryDirectInput>(this, static_cast<int>(inputs_.size())));
+  *out = inputs_.back().get();
+  return Ok;
+}
+
+Result MemoryDirectInput::CreateDevice(input::DeviceKind kind, input::KeyboardDevice** device) {
+  Result failure = Ok;
+  if (device) *device = nullptr;
+  if (Enter(failure, "CreateDevice SystemKeyboard")) return failure;
+  if (device == nullptr || kind != input::DeviceKind::SystemKeyboard) return InvalidParam;
+  auto& keyboards = owner_->keyboards_;
+  keyboards.push_back(std::make_unique<MemoryKeyboard>(owner_, static_cast<int>(keyboards.size())));
+  *device = keyboards.back().get();
+  return Ok;
+}
+
+void MemoryDirectInput::Release() { LogRelease(); }
+
+Result MemoryKeyboard::SetDataFormat(input::DataFormat format) {
+  Result failure = Ok;
+  if (Enter(failure, "SetDataFormat Keyboard")) return failure;
+  if (format != input::DataFormat::Keyboard) return InvalidParam;
+  dataFormatSet_ = true;
+  return Ok;
+}
+
+Result MemoryKeyboard::SetCooperativeLevel(WindowHandle window, uint32_t flags) {
+  Result failure = Ok;
+  if (Enter(failure, "SetCooperativeLevel Keyboard %llu 0x%x",
+            static_cast<unsigned long long>(window), flags))
+    return failure;
+  window_ = window;
+  flags_ = flags;
+  return Ok;
+}
+
+Result MemoryKeyboard::Acquire() {
+  Result failure = Ok;
+  if (Enter(failure, "Acquire")) return failure;
+  if (!dataFormatSet_) return InvalidParam;
+  if (acquired_) return NoEffect;
+  acquired_ = true;
+  return Ok;
+}
+
+Result MemoryKeyboard::Unacquire() {
+  Result failure = Ok;
+  if (Enter(failure, "Unacquire")) return failure;
+  if (!acquired_) return NoEffect;
+  acquired_ = false;
+  return Ok;
+}
+
+Result MemoryKeyboard::GetDeviceState(uint32_t size, void* data) {
+  Result failure = Ok;
+  if (Enter(failure, "GetDeviceState %u", size)) return failure;
+  if (size != 256 || data == nullptr) return InvalidParam;
+  if (!acquired_) return input::NotAcquired;
+  MemoryPlatform& p = *owner_;
+  ++p.keyPolls_;
+  if (p.keyHook_) p.keyHook_(p);
+  if (!p.keyQueue_.empty()) {
+    p.keys_ = p.keyQueue_.front();
+    p.keyQueue_.pop_front();
+  }
+  std::memcpy(data, p.keys_.data(), p.keys_.size());
+  return Ok;
+}
+
+void MemoryKeyboard::Release() { LogRelease(); }
+
+}  // namespace platform::memory
