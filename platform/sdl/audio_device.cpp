@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -68,27 +70,26 @@ bool ConvertToDevice(const sound::WaveFormat& format, const std::vector<uint8_t>
     }
     return true;
   }
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(from, static_cast<Uint8>(format.channels),
-                         static_cast<int>(format.samplesPerSec), AUDIO_S16SYS, spec.channels,
-                         spec.freq);
-  if (stream == nullptr) return false;
-  bool ok = true;
-  constexpr size_t Piece = 1 << 16;
-  for (size_t at = 0; ok && at < data.size(); at += Piece) {
-    const size_t n = std::min(Piece, data.size() - at);
-    ok = SDL_AudioStreamPut(stream, data.data() + at, static_cast<int>(n)) == 0;
+  // SDL_AudioCVT rather than an audio stream: the stream of this SDL generation drops the
+  // last stretch of a resampled sound when it is flushed.
+  SDL_AudioCVT cvt;
+  const int built = SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels),
+                                      static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
+                                      spec.channels, spec.freq);
+  if (built < 0 || cvt.len_mult <= 0) return false;
+  if (data.size() > static_cast<size_t>(INT_MAX / cvt.len_mult)) return false;
+  std::vector<uint8_t> work(data.size() * static_cast<size_t>(cvt.len_mult));
+  std::copy(data.begin(), data.end(), work.begin());
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(data.size());
+  int length = cvt.len;
+  if (built == 1) {
+    if (SDL_ConvertAudio(&cvt) != 0) return false;
+    length = cvt.len_cvt;
   }
-  ok = ok && SDL_AudioStreamFlush(stream) == 0;
-  if (ok) {
-    const int available = SDL_AudioStreamAvailable(stream);
-    out.assign(static_cast<size_t>(available > 0 ? available : 0) / 2, 0);
-    const int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), available);
-    ok = got >= 0;
-    if (ok) out.resize(static_cast<size_t>(got) / 2);
-  }
-  SDL_FreeAudioStream(stream);
-  return ok;
+  out.resize(static_cast<size_t>(length) / 2);
+  std::memcpy(out.data(), work.data(), out.size() * 2);
+  return true;
 }
 
 class StaticBuffer final : public sound::Buffer {
