@@ -1,0 +1,32 @@
+// The mouse cursor: visibility by a display counter, clipping to a rectangle of the screen,
+// and the position on the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/sdl/system_window.h"
+
+namespace platform::sdl {
+
+class Cursor {
+ public:
+  Cursor(WindowSystem& windows, bool videoAvailable) : windows_(windows), video_(videoAvailable) {}
+
+  // The cursor shows while the counter (0 at start) is 0 or more.
+  int32_t Show(bool show);
+  // Confines the cursor to a screen rectangle within the main window; null releases it.
+  void Clip(const Rect* rect);
+  Point Position();
+
+ private:
+  WindowSystem& windows_;
+  bool video_;
+  int32_t counter_ = 0;
+};
+
+// A screen rectangle (right and bottom exclusive) in the coordinates of a window whose client
+// area starts at the given screen point, as SDL takes it.
+SDL_Rect ScreenRectToWindow(const Rect& rect, Point clientOrigin);
+
+}  // namespace platform::sdl

@@ -1,0 +1,44 @@
+// The modal dialog: a small SDL window of its own, laid out from the dialog's description in
+// dialog units and drawn here (push buttons, group box, radio buttons), worked with the mouse
+// and the keyboard as dialogs are:
+//   Tab / Shift-Tab  next / previous tab stop (the push buttons, each radio group as one)
+//   arrow keys       next / previous control of the group; a radio button gets selected
+//   Space            presses the focused control
+//   Enter            presses the focused push button, else the default push button
+// Pressing a push button or a radio button sends Command with its id to the dialog procedure
+// (an automatic radio button first checks itself and clears the others of its group).
+// Closing the window through the window manager sends Destroy.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/sdl/system_events.h"
+
+namespace platform::sdl {
+
+// How dialog units become pixels for a dialog font: a horizontal unit is a quarter of the
+// font's average character width, a vertical one an eighth of its height. The whole dialog is
+// then drawn `scale` times as large, so that it stays legible on today's screens.
+struct DialogUnits {
+  int32_t baseX = 6;  // average character width of the dialog font, in pixels
+  int32_t baseY = 12;  // character height
+  int32_t scale = 2;
+  int32_t X(int32_t units) const;  // in scaled pixels
+  int32_t Y(int32_t units) const;
+};
+
+// The dialog font is drawn at this size (pixels, before scaling): 9 points at 96 dpi.
+constexpr int32_t DialogFontPixels = 12;
+constexpr int32_t DialogScale = 2;
+
+// Runs the dialog until its procedure calls EndDialog and returns that value; -1 when the
+// dialog cannot be shown, or when its window was closed and the procedure did not end it.
+// Events of other windows go on to the message queue.
+intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue);
+void EndDialog(DialogHandle dialog, intptr_t result);
+void CheckDialogButton(DialogHandle dialog, int32_t id, bool checked);
+
+}  // namespace platform::sdl
