@@ -1,0 +1,550 @@
+// The 3D device over SDL_Renderer: a 640 x 480 back buffer (a target texture presented
+// stretched into the window, or for the offscreen device a surface of its own drawn by the
+// software renderer), the device states, scenes, clearing, loss and reset, and the frame
+// sprite. Quad drawing is in graphics_quads.cpp.
+#include "platform/sdl/graphics_device.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_registry.h"
+
+namespace platform::sdl {
+
+using namespace platform::gfx;
+
+namespace {
+
+constexpr int kBackBufferWidth = 640;
+constexpr int kBackBufferHeight = 480;
+
+std::vector<SdlDevice*>& LiveDevices() {
+  static std::vector<SdlDevice*> devices;
+  return devices;
+}
+
+SdlDevice* AsSdlDevice(Device* device) { return dynamic_cast<SdlDevice*>(device); }
+
+bool ValidBehavior(uint32_t flags) {
+  const bool hardware = (flags & create::HardwareVertexProcessing) != 0;
+  const bool software = (flags & create::SoftwareVertexProcessing) != 0;
+  return hardware != software;
+}
+
+// ---- Direct3D objects -----------------------------------------------------------------
+
+class WindowedDirect3D final : public Direct3D {
+ public:
+  Result GetAdapterDisplayMode(uint32_t adapter, DisplayModeInfo& mode) override {
+    if (adapter != 0) return InvalidCall;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return NotAvailable;
+    mode.width = static_cast<uint32_t>(desktop.w);
+    mode.height = static_cast<uint32_t>(desktop.h);
+    mode.refreshRate = static_cast<uint32_t>(std::max(desktop.refresh_rate, 0));
+    mode.format = Format::X8R8G8B8;
+    return Ok;
+  }
+
+  Result CreateDevice(uint32_t adapter, DeviceType type, WindowHandle focusWindow,
+                      uint32_t behaviorFlags, const PresentParameters& parameters,
+                      Device** device) override {
+    if (device == nullptr) return InvalidCall;
+    *device = nullptr;
+    if (adapter != 0 || !ValidBehavior(behaviorFlags)) return InvalidCall;
+    if (type != DeviceType::Hardware && type != DeviceType::Reference) return InvalidCall;
+    const WindowHandle handle = parameters.deviceWindow != 0 ? parameters.deviceWindow : focusWindow;
+    SDL_Window* window = WindowFromHandle(handle);
+    if (window == nullptr) return InvalidCall;
+    SdlDevice* created = SdlDevice::CreateWindowed(window, type == DeviceType::Hardware);
+    if (created == nullptr) return NotAvailable;
+    *device = created;
+    return Ok;
+  }
+
+  void Release() override { delete this; }
+};
+
+class OffscreenDirect3D final : public Direct3D {
+ public:
+  Result GetAdapterDisplayMode(uint32_t adapter, DisplayModeInfo& mode) override {
+    if (adapter != 0) return InvalidCall;
+    mode.width = kBackBufferWidth;
+    mode.height = kBackBufferHeight;
+    mode.refreshRate = 60;
+    mode.format = Format::X8R8G8B8;
+    return Ok;
+  }
+
+  Result CreateDevice(uint32_t adapter, DeviceType type, WindowHandle, uint32_t behaviorFlags,
+                      const PresentParameters&, Device** device) override {
+    if (device == nullptr) return InvalidCall;
+    *device = nullptr;
+    if (adapter != 0 || !ValidBehavior(behaviorFlags)) return InvalidCall;
+    if (type != DeviceType::Hardware && type != DeviceType::Reference) return InvalidCall;
+    SdlDevice* created = SdlDevice::CreateOffscreen();
+    if (created == nullptr) return NotAvailable;
+    *device = created;
+    return Ok;
+  }
+
+  void Release() override { delete this; }
+};
+
+// ---- The frame sprite ------------------------------------------------------------------
+
+class SdlSprite final : public Sprite, public DeviceResource {
+ public:
+  explicit SdlSprite(SdlDevice* device) : device_(device) { device_->AddResource(this); }
+
+  Result Begin() override {
+    if (device_ == nullptr || began_) return InvalidCall;
+    captured_ = device_->states();
+    device_->SetRenderState(RenderState::ZEnable, 0);
+    device_->SetRenderState(RenderState::CullMode, CullNone);
+    device_->SetTextureStageState(0, TextureStageState::ColorOp, OpModulate);
+    device_->SetTextureStageState(0, TextureStageState::ColorArg1, ArgTexture);
+    device_->SetTextureStageState(0, TextureStageState::ColorArg2, ArgDiffuse);
+    device_->SetTextureStageState(0, TextureStageState::AlphaOp, OpModulate);
+    device_->SetTextureStageState(0, TextureStageState::AlphaArg1, ArgTexture);
+    device_->SetTextureStageState(0, TextureStageState::AlphaArg2, ArgDiffuse);
+    device_->SetTextureStageState(1, TextureStageState::ColorOp, OpDisable);
+    device_->SetTextureStageState(1, TextureStageState::AlphaOp, OpDisable);
+    device_->SetTextureStageState(0, TextureStageState::AddressU, AddressClamp);
+    device_->SetTextureStageState(0, TextureStageState::AddressV, AddressClamp);
+    began_ = true;
+    return Ok;
+  }
+
+  Result End() override {
+    if (device_ == nullptr || !began_) return InvalidCall;
+    device_->RestoreStates(captured_);
+    began_ = false;
+    return Ok;
+  }
+
+  void Release() override {
+    if (device_ != nullptr) device_->RemoveResource(this);
+    delete this;
+  }
+
+  void DropSdlObjects() override {}
+  void RecreateSdlObjects() override { began_ = false; }
+  void OnDeviceGone() override { device_ = nullptr; }
+
+ private:
+  ~SdlSprite() override = default;
+  SdlDevice* device_;
+  bool began_ = false;
+  SdlDevice::States captured_{};
+};
+
+}  // namespace
+
+// ---- Device ----------------------------------------------------------------------------
+
+SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
+  if (!accelerated) {
+    // Otherwise SDL shows the software renderer's frames through OpenGL: far more CPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  const Uint32 flags = (accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
+                       SDL_RENDERER_TARGETTEXTURE;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (renderer == nullptr) return nullptr;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      (accelerated && ((info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                       (info.flags & SDL_RENDERER_ACCELERATED) == 0))) {
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  SdlDevice* device = new SdlDevice();
+  device->window_ = window;
+  device->renderer_ = renderer;
+  device->software_ = !accelerated;
+  if (!device->CreateTargets()) {
+    device->Release();
+    return nullptr;
+  }
+  device->SetDefaultStates();
+  LiveDevices().push_back(device);
+  return device;
+}
+
+SdlDevice* SdlDevice::CreateOffscreen() {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kBackBufferWidth, kBackBufferHeight,
+                                                        32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (renderer == nullptr) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  SdlDevice* device = new SdlDevice();
+  device->surface_ = surface;
+  device->renderer_ = renderer;
+  device->software_ = true;
+  device->SetDefaultStates();
+  LiveDevices().push_back(device);
+  return device;
+}
+
+SdlDevice::~SdlDevice() {
+  const std::vector<DeviceResource*> resources = resources_;
+  for (DeviceResource* resource : resources) resource->DropSdlObjects();
+  for (DeviceResource* resource : resources) resource->OnDeviceGone();
+  resources_.clear();
+  DropPreparedCopies();
+  DropTargets();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  auto& live = LiveDevices();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void SdlDevice::Release() { delete this; }
+
+bool SdlDevice::CreateTargets() {
+  if (renderer_ == nullptr) return false;
+  if (window_ == nullptr) return true;  // the offscreen surface is the back buffer
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              kBackBufferWidth, kBackBufferHeight);
+  if (target_ == nullptr) return false;
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  // Stretching to a large window: smooth on the GPU; the software renderer's nearest
+  // stretch is many times cheaper than its linear one.
+  SDL_SetTextureScaleMode(target_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (SDL_SetRenderTarget(renderer_, target_) != 0) {
+    SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void SdlDevice::DropTargets() {
+  if (target_ != nullptr) {
+    if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target_);
+    target_ = nullptr;
+  }
+}
+
+void SdlDevice::SetDefaultStates() {
+  States& s = states_;
+  std::memset(&s, 0, sizeof s);
+  auto rs = [&](RenderState state, uint32_t value) { s.render[static_cast<int>(state)] = value; };
+  rs(RenderState::ZEnable, ZTrue);
+  rs(RenderState::ShadeMode, ShadeGouraud);
+  rs(RenderState::ZWriteEnable, 1);
+  rs(RenderState::SrcBlend, BlendOne);
+  rs(RenderState::DestBlend, BlendZero);
+  rs(RenderState::CullMode, CullCcw);
+  rs(RenderState::ZFunc, 4);  // less or equal
+  rs(RenderState::AlphaBlendEnable, 0);
+  rs(RenderState::SpecularEnable, 0);
+  rs(RenderState::Lighting, 1);
+  rs(RenderState::NormalizeNormals, 0);
+  for (int stage = 0; stage < StageCount; ++stage) {
+    uint32_t* t = s.stage[stage];
+    t[static_cast<int>(TextureStageState::ColorOp)] = stage == 0 ? OpModulate : OpDisable;
+    t[static_cast<int>(TextureStageState::ColorArg1)] = ArgTexture;
+    t[static_cast<int>(TextureStageState::ColorArg2)] = ArgCurrent;
+    t[static_cast<int>(TextureStageState::AlphaOp)] = stage == 0 ? OpSelectArg1 : OpDisable;
+    t[static_cast<int>(TextureStageState::AlphaArg1)] = ArgTexture;
+    t[static_cast<int>(TextureStageState::AlphaArg2)] = ArgCurrent;
+    t[static_cast<int>(TextureStageState::AddressU)] = 1;  // wrap
+    t[static_cast<int>(TextureStageState::AddressV)] = 1;
+    t[static_cast<int>(TextureStageState::MagFilter)] = FilterPoint;
+    t[static_cast<int>(TextureStageState::MinFilter)] = FilterPoint;
+    t[static_cast<int>(TextureStageState::MipFilter)] = FilterNone;
+  }
+}
+
+void SdlDevice::AddResource(DeviceResource* resource) { resources_.push_back(resource); }
+
+void SdlDevice::RemoveResource(DeviceResource* resource) {
+  resources_.erase(std::remove(resources_.begin(), resources_.end(), resource), resources_.end());
+  if (texture_ != nullptr && static_cast<DeviceResource*>(texture_) == resource) {
+    texture_ = nullptr;
+  }
+  if (dynamic_cast<SdlTexture*>(resource) != nullptr) DropPreparedCopies();
+}
+
+void SdlDevice::MarkLost() {
+  if (lost_ == LostState::Usable) lost_ = LostState::Lost;
+}
+
+void SdlDevice::DetachFromWindow() {
+  if (window_ == nullptr || renderer_ == nullptr) return;
+  for (DeviceResource* resource : resources_) resource->DropSdlObjects();
+  DropPreparedCopies();
+  DropTargets();
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  lost_ = LostState::NotReset;
+}
+
+Result SdlDevice::TestCooperativeLevel() {
+  switch (lost_) {
+    case LostState::Usable:
+      return renderer_ != nullptr ? Ok : DeviceNotReset;
+    case LostState::Lost:
+      // SDL has already rebuilt its side by the time it reports the reset, so the device
+      // can be reset as soon as the loss has been seen once.
+      lost_ = LostState::NotReset;
+      return DeviceLost;
+    case LostState::NotReset:
+      return DeviceNotReset;
+  }
+  return DeviceNotReset;
+}
+
+Result SdlDevice::Reset(const PresentParameters&) {
+  // The back buffer stays 640 x 480 and windowed: an exclusive full-screen request is
+  // presented stretched over the window, which then covers the desktop.
+  if (renderer_ == nullptr) return InvalidCall;
+  for (DeviceResource* resource : resources_) resource->DropSdlObjects();
+  DropPreparedCopies();
+  DropTargets();
+  SDL_RenderFlush(renderer_);
+  if (!CreateTargets()) {
+    lost_ = LostState::NotReset;
+    return NotAvailable;
+  }
+  const std::vector<DeviceResource*> resources = resources_;
+  for (DeviceResource* resource : resources) resource->RecreateSdlObjects();
+  SetDefaultStates();
+  texture_ = nullptr;
+  vertexFormat_ = 0;
+  inScene_ = false;
+  lost_ = LostState::Usable;
+  return Ok;
+}
+
+Result SdlDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color,
+                        float, uint32_t) {
+  if ((flags & (ClearTarget | ClearZBuffer)) == 0) return InvalidCall;
+  if (rectCount > 0 && rects == nullptr) return InvalidCall;
+  if ((flags & ClearTarget) == 0 || !usable()) return Ok;  // there is no depth buffer to clear
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
+                         color >> 24);
+  if (rectCount == 0) {
+    SDL_RenderClear(renderer_);
+    return Ok;
+  }
+  for (uint32_t i = 0; i < rectCount; ++i) {
+    const int left = std::clamp(rects[i].left, 0, kBackBufferWidth);
+    const int top = std::clamp(rects[i].top, 0, kBackBufferHeight);
+    const int right = std::clamp(rects[i].right, 0, kBackBufferWidth);
+    const int bottom = std::clamp(rects[i].bottom, 0, kBackBufferHeight);
+    if (right <= left || bottom <= top) continue;
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    SDL_RenderFillRect(renderer_, &area);
+  }
+  return Ok;
+}
+
+Result SdlDevice::BeginScene() {
+  if (inScene_) return InvalidCall;
+  inScene_ = true;
+  return Ok;
+}
+
+Result SdlDevice::EndScene() {
+  if (!inScene_) return InvalidCall;
+  inScene_ = false;
+  return Ok;
+}
+
+Result SdlDevice::Present() {
+  if (renderer_ == nullptr) return DeviceLost;
+  if (lost_ != LostState::Usable) return DeviceLost;
+  if (window_ == nullptr) {
+    SDL_RenderFlush(renderer_);
+    return Ok;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);  // stretched over the client area
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+  return Ok;
+}
+
+Result SdlDevice::SetRenderState(RenderState state, uint32_t value) {
+  const uint32_t index = static_cast<uint32_t>(state);
+  if (index >= RenderStateCount) return InvalidCall;
+  states_.render[index] = value;
+  return Ok;
+}
+
+Result SdlDevice::GetRenderState(RenderState state, uint32_t& value) {
+  const uint32_t index = static_cast<uint32_t>(state);
+  if (index >= RenderStateCount) return InvalidCall;
+  value = states_.render[index];
+  return Ok;
+}
+
+Result SdlDevice::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
+  const uint32_t index = static_cast<uint32_t>(state);
+  if (stage >= StageCount || index >= StageStateCount) return InvalidCall;
+  states_.stage[stage][index] = value;
+  return Ok;
+}
+
+Result SdlDevice::GetTextureStageState(uint32_t stage, TextureStageState state, uint32_t& value) {
+  const uint32_t index = static_cast<uint32_t>(state);
+  if (stage >= StageCount || index >= StageStateCount) return InvalidCall;
+  value = states_.stage[stage][index];
+  return Ok;
+}
+
+Result SdlDevice::SetTexture(uint32_t stage, Texture* texture) {
+  if (stage >= StageCount) return InvalidCall;
+  SdlTexture* ours = nullptr;
+  if (texture != nullptr) {
+    ours = dynamic_cast<SdlTexture*>(texture);
+    if (ours == nullptr) return InvalidCall;
+  }
+  if (stage == 0) texture_ = ours;  // only stage 0 is ever sampled
+  return Ok;
+}
+
+Result SdlDevice::SetVertexShader(uint32_t vertexFormat) {
+  vertexFormat_ = vertexFormat;
+  return Ok;
+}
+
+Result SdlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount,
+                                  const void* vertices, uint32_t stride) {
+  constexpr uint32_t kQuadFormat = fvf::XyzRhw | fvf::Diffuse | fvf::Specular | fvf::Tex1;
+  if (type != PrimitiveType::TriangleList || vertices == nullptr || primitiveCount == 0 ||
+      primitiveCount > 65536 || stride != sizeof(TransformedVertex) ||
+      vertexFormat_ != kQuadFormat || !inScene_) {
+    return InvalidCall;
+  }
+  if (!usable()) return Ok;  // a lost device draws nothing and says nothing
+  DrawTriangles(static_cast<const TransformedVertex*>(vertices), primitiveCount * 3);
+  return Ok;
+}
+
+Result SdlDevice::SetViewport(const Viewport& viewport) {
+  if (viewport.width == 0 || viewport.height == 0 ||
+      viewport.x + viewport.width > static_cast<uint32_t>(kBackBufferWidth) ||
+      viewport.y + viewport.height > static_cast<uint32_t>(kBackBufferHeight)) {
+    return InvalidCall;
+  }
+  return Ok;  // the game's viewport is the whole back buffer
+}
+
+Result SdlDevice::SetLight(uint32_t, const Light&) { return Ok; }
+Result SdlDevice::SetMaterial(const Material&) { return Ok; }
+Result SdlDevice::LightEnable(uint32_t, bool) { return Ok; }
+
+bool SdlDevice::ReadPixels(std::vector<uint32_t>& pixels) {
+  if (renderer_ == nullptr) return false;
+  pixels.assign(static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight, 0);
+  if (surface_ != nullptr) {
+    SDL_RenderFlush(renderer_);
+    for (int y = 0; y < kBackBufferHeight; ++y) {
+      std::memcpy(&pixels[static_cast<size_t>(y) * kBackBufferWidth],
+                  static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                  kBackBufferWidth * sizeof(uint32_t));
+    }
+  } else {
+    if (target_ == nullptr) return false;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             kBackBufferWidth * sizeof(uint32_t)) != 0) {
+      return false;
+    }
+  }
+  // The back buffer has no alpha channel (X8R8G8B8).
+  for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+  return true;
+}
+
+void DetachDevicesFromWindow(SDL_Window* window) {
+  if (window == nullptr) return;
+  const std::vector<SdlDevice*> devices = LiveDevices();
+  for (SdlDevice* device : devices) {
+    if (device->window() == window) device->DetachFromWindow();
+  }
+}
+
+// ---- The free functions of the SDL layer -------------------------------------------------
+
+Direct3D* CreateDirect3D() { return new WindowedDirect3D(); }
+
+Direct3D* CreateOffscreenDirect3D() { return new OffscreenDirect3D(); }
+
+Result CreateSprite(Device* device, Sprite** sprite) {
+  if (sprite == nullptr) return InvalidCall;
+  *sprite = nullptr;
+  SdlDevice* ours = AsSdlDevice(device);
+  if (ours == nullptr) return InvalidCall;
+  *sprite = new SdlSprite(ours);
+  return Ok;
+}
+
+bool ReadBackBuffer(Device* device, std::vector<uint32_t>& pixels) {
+  SdlDevice* ours = AsSdlDevice(device);
+  return ours != nullptr && ours->ReadPixels(pixels);
+}
+
+bool SaveBmp24(const char* fileName, const std::vector<uint32_t>& pixels, int width, int height) {
+  if (fileName == nullptr || width <= 0 || height <= 0 || width > 32768 || height > 32768 ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    return false;
+  }
+  const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height);
+  uint8_t header[54] = {};
+  auto put16 = [&](int at, uint32_t v) {
+    header[at] = v & 0xFF;
+    header[at + 1] = (v >> 8) & 0xFF;
+  };
+  auto put32 = [&](int at, uint32_t v) {
+    put16(at, v & 0xFFFF);
+    put16(at + 2, v >> 16);
+  };
+  header[0] = 'B';
+  header[1] = 'M';
+  put32(2, 54 + imageBytes);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));  // bottom-up
+  put16(26, 1);
+  put16(28, 24);
+  put32(34, imageBytes);
+  put32(38, 2835);  // 72 dpi
+  put32(42, 2835);
+
+  std::FILE* file = std::fopen(fileName, "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+  std::vector<uint8_t> row(rowBytes, 0);
+  for (int y = height - 1; ok && y >= 0; --y) {
+    const uint32_t* source = &pixels[static_cast<size_t>(y) * width];
+    for (int x = 0; x < width; ++x) {
+      row[x * 3 + 0] = source[x] & 0xFF;
+      row[x * 3 + 1] = (source[x] >> 8) & 0xFF;
+      row[x * 3 + 2] = (source[x] >> 16) & 0xFF;
+    }
+    ok = std::fwrite(row.data(), 1, rowBytes, file) == rowBytes;
+  }
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) std::remove(fileName);  // no half-written picture left behind
+  return ok;
+}
+
+void NotifyRenderReset() {
+  for (SdlDevice* device : LiveDevices()) device->MarkLost();
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,181 @@
+// Inside the SDL graphics layer: the device, its textures and the objects that hold SDL
+// resources of a device (textures, fonts, sprites), so that a reset can rebuild them and a
+// released device can let go of them first.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::sdl {
+
+class SdlDevice;
+
+// Something that holds SDL objects made by a device's renderer.
+class DeviceResource {
+ public:
+  // The renderer's textures are about to go (reset, release, window gone): drop them.
+  virtual void DropSdlObjects() = 0;
+  // After a reset: make again what has to exist (caches refill by themselves).
+  virtual void RecreateSdlObjects() = 0;
+  // The device is being released: forget it (DropSdlObjects has run).
+  virtual void OnDeviceGone() = 0;
+
+ protected:
+  ~DeviceResource() = default;
+};
+
+// A texture: the decoded image kept on the CPU (so a reset can upload it again) and its SDL
+// textures. The software renderer also gets a copy doubled in size, since a quad of scale 1
+// shows each texel as 2 x 2 pixels and an unscaled copy is far cheaper than a scaled one.
+class SdlTexture final : public gfx::Texture, public DeviceResource {
+ public:
+  SdlTexture(SdlDevice* device, int width, int height, std::vector<uint32_t> pixels);
+  bool Upload();  // (re)creates the SDL textures from the CPU copy
+  void Release() override;
+  void DropSdlObjects() override;
+  void RecreateSdlObjects() override;
+  void OnDeviceGone() override;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint32_t>& pixels() const { return pixels_; }
+  SDL_Texture* single() const { return single_; }
+  SDL_Texture* doubled() const { return doubled_; }
+  SDL_Surface* surface() const { return surface_; }  // the CPU copy as a surface
+  uint32_t serial() const { return serial_; }         // tells textures apart in caches
+
+ private:
+  ~SdlTexture() override;
+
+  SdlDevice* device_;
+  int width_, height_;
+  std::vector<uint32_t> pixels_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* single_ = nullptr;
+  SDL_Texture* doubled_ = nullptr;
+  uint32_t serial_;
+};
+
+// How axis-aligned quads are drawn; tests force one path to compare it with the other.
+enum class QuadPath {
+  Automatic,  // fills, unscaled copies and prepared copies where they give the same pixels
+  Copy,       // always SDL_RenderCopyF with colour and alpha modulation
+  Geometry,   // always SDL_RenderGeometry
+};
+void SetQuadPathForTesting(QuadPath path);
+QuadPath CurrentQuadPath();
+
+class SdlDevice final : public gfx::Device {
+ public:
+  // A device drawing into a 640 x 480 target texture presented into window.
+  static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
+  // A device drawing with the software renderer into a 640 x 480 surface of its own.
+  static SdlDevice* CreateOffscreen();
+
+  Result TestCooperativeLevel() override;
+  Result Reset(const gfx::PresentParameters& parameters) override;
+  Result Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
+               uint32_t stencil) override;
+  Result BeginScene() override;
+  Result EndScene() override;
+  Result Present() override;
+  Result SetRenderState(gfx::RenderState state, uint32_t value) override;
+  Result GetRenderState(gfx::RenderState state, uint32_t& value) override;
+  Result SetTextureStageState(uint32_t stage, gfx::TextureStageState state,
+                              uint32_t value) override;
+  Result GetTextureStageState(uint32_t stage, gfx::TextureStageState state,
+                              uint32_t& value) override;
+  Result SetTexture(uint32_t stage, gfx::Texture* texture) override;
+  Result SetVertexShader(uint32_t vertexFormat) override;
+  Result DrawPrimitiveUP(gfx::PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                         uint32_t stride) override;
+  Result SetViewport(const gfx::Viewport& viewport) override;
+  Result SetLight(uint32_t index, const gfx::Light& light) override;
+  Result SetMaterial(const gfx::Material& material) override;
+  Result LightEnable(uint32_t index, bool enable) override;
+  void Release() override;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool software() const { return software_; }
+  bool usable() const { return renderer_ != nullptr && lost_ == LostState::Usable; }
+  void AddResource(DeviceResource* resource);
+  void RemoveResource(DeviceResource* resource);
+  void MarkLost();
+  SDL_Window* window() const { return window_; }
+  // The window is about to be destroyed: drop the renderer while the window still exists.
+  void DetachFromWindow();
+  bool ReadPixels(std::vector<uint32_t>& pixels);
+
+  // All render and texture-stage states, for the sprite's capture and restore.
+  static constexpr int RenderStateCount = 256;
+  static constexpr int StageCount = 8;
+  static constexpr int StageStateCount = 32;
+  struct States {
+    uint32_t render[RenderStateCount];
+    uint32_t stage[StageCount][StageStateCount];
+  };
+  const States& states() const { return states_; }
+  void RestoreStates(const States& states) { states_ = states; }
+
+ private:
+  enum class LostState { Usable, Lost, NotReset };
+  SdlDevice() = default;
+  ~SdlDevice() override;
+  bool CreateTargets();
+  void DropTargets();
+  void SetDefaultStates();
+
+  // Quad drawing (graphics_quads.cpp).
+  void DrawTriangles(const gfx::TransformedVertex* vertices, uint32_t count);
+  bool DrawAxisAlignedQuad(const gfx::TransformedVertex* quad);
+  void DrawGeometry(const gfx::TransformedVertex* vertices, uint32_t count);
+  void FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
+  SDL_Texture* PreparedCopy(const SDL_Rect& source, int w, int h, uint32_t color);
+  void DropPreparedCopies();
+  SDL_BlendMode CurrentBlendMode() const;
+  SDL_ScaleMode CurrentScaleMode() const;
+  void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen back buffer
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // windowed back buffer
+  bool software_ = true;
+  LostState lost_ = LostState::Usable;
+  bool inScene_ = false;
+  States states_{};
+  SdlTexture* texture_ = nullptr;
+  uint32_t vertexFormat_ = 0;
+  std::vector<DeviceResource*> resources_;
+
+  // Prepared copies: a texel rectangle already scaled to its on-screen size and multiplied
+  // by its colour, for quads drawn the same way frame after frame; drawn with an unscaled
+  // copy. A look is prepared the second time it is asked for, so one-off looks (growing,
+  // fading bubbles) cost no preparation. A fixed table, least recently used out first.
+  struct PreparedKey {
+    uint32_t texture = 0;
+    int32_t x = 0, y = 0, w = 0, h = 0, dw = 0, dh = 0;
+    uint32_t color = 0;
+    bool operator==(const PreparedKey&) const = default;
+  };
+  struct Prepared {
+    PreparedKey key;
+    SDL_Texture* texture = nullptr;  // null while only seen once
+    uint64_t lastUse = 0;            // 0: free entry
+  };
+  static constexpr int PreparedEntries = 256;
+  static constexpr int PreparedTexturesMax = 64;
+  static constexpr int PreparedPixelsMax = 256 * 256;
+  Prepared prepared_[PreparedEntries];
+  int preparedTextures_ = 0;
+  uint64_t drawCounter_ = 0;
+};
+
+// Devices whose renderer draws into this window let go of it (call before destroying it).
+void DetachDevicesFromWindow(SDL_Window* window);
+
+}  // namespace platform::sdl

@@ -1,0 +1,129 @@
+// Textures: an image file decoded with the shared BMP decoder, the colour key applied, the
+// texels kept on the CPU and uploaded as SDL textures (again after every reset).
+#include <cstdio>
+#include <utility>
+
+#include "platform/bmp.h"
+#include "platform/sdl/graphics_device.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform::sdl {
+
+using namespace platform::gfx;
+
+namespace {
+
+uint32_t nextTextureSerial = 1;
+
+// Larger files cannot hold an image the decoder accepts.
+constexpr long kMaxImageFileBytes = 512L * 1024 * 1024;
+
+bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (file == nullptr) return false;
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(file) : -1;
+  ok = ok && size >= 0 && size <= kMaxImageFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  }
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+SdlTexture::SdlTexture(SdlDevice* device, int width, int height, std::vector<uint32_t> pixels)
+    : device_(device), width_(width), height_(height), pixels_(std::move(pixels)),
+      serial_(nextTextureSerial++) {
+  surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width_, height_, 32,
+                                                width_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  device_->AddResource(this);
+}
+
+SdlTexture::~SdlTexture() {
+  DropSdlObjects();
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+void SdlTexture::Release() {
+  if (device_ != nullptr) device_->RemoveResource(this);
+  delete this;
+}
+
+bool SdlTexture::Upload() {
+  DropSdlObjects();
+  if (device_ == nullptr || device_->renderer() == nullptr || surface_ == nullptr) return false;
+  SDL_Renderer* renderer = device_->renderer();
+  single_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                              width_, height_);
+  if (single_ == nullptr || SDL_UpdateTexture(single_, nullptr, pixels_.data(), width_ * 4) != 0) {
+    DropSdlObjects();
+    return false;
+  }
+  SDL_SetTextureBlendMode(single_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(single_, SDL_ScaleModeNearest);
+
+  // The software renderer's copy for quads of scale 1, each texel doubled (optional: without
+  // it those quads take the scaled copy, with the same pixels).
+  if (device_->software() && width_ <= 2048 && height_ <= 2048) {
+    const int w2 = width_ * 2, h2 = height_ * 2;
+    std::vector<uint32_t> doubledPixels(static_cast<size_t>(w2) * h2);
+    for (int y = 0; y < h2; ++y) {
+      const uint32_t* source = &pixels_[static_cast<size_t>(y / 2) * width_];
+      uint32_t* row = &doubledPixels[static_cast<size_t>(y) * w2];
+      for (int x = 0; x < w2; ++x) row[x] = source[x / 2];
+    }
+    doubled_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 w2, h2);
+    if (doubled_ != nullptr && SDL_UpdateTexture(doubled_, nullptr, doubledPixels.data(), w2 * 4) != 0) {
+      SDL_DestroyTexture(doubled_);
+      doubled_ = nullptr;
+    }
+    if (doubled_ != nullptr) SDL_SetTextureBlendMode(doubled_, SDL_BLENDMODE_BLEND);
+  }
+  return true;
+}
+
+void SdlTexture::DropSdlObjects() {
+  if (single_ != nullptr) SDL_DestroyTexture(single_);
+  if (doubled_ != nullptr) SDL_DestroyTexture(doubled_);
+  single_ = nullptr;
+  doubled_ = nullptr;
+}
+
+void SdlTexture::RecreateSdlObjects() { Upload(); }
+
+void SdlTexture::OnDeviceGone() { device_ = nullptr; }
+
+Result CreateTextureFromFile(Device* device, const char* fileName, uint32_t colorKey,
+                             Texture** texture) {
+  if (texture == nullptr) return InvalidCall;
+  *texture = nullptr;
+  SdlDevice* ours = dynamic_cast<SdlDevice*>(device);
+  if (ours == nullptr || fileName == nullptr) return InvalidCall;
+
+  std::vector<uint8_t> bytes;
+  Image image;
+  if (!ReadWholeFile(fileName, bytes) || !DecodeBmp(bytes.data(), bytes.size(), image) ||
+      image.width <= 0 || image.height <= 0) {
+    return Fail;
+  }
+  // A colour key of 0 keys nothing; otherwise texels of exactly that colour become fully
+  // transparent black.
+  if (colorKey != 0) {
+    for (uint32_t& pixel : image.pixels) {
+      if (pixel == colorKey) pixel = 0x00000000u;
+    }
+  }
+  SdlTexture* created = new SdlTexture(ours, image.width, image.height, std::move(image.pixels));
+  if (created->surface() == nullptr || !created->Upload()) {
+    created->Release();
+    return NotAvailable;
+  }
+  *texture = created;
+  return Ok;
+}
+
+}  // namespace platform::sdl
