@@ -1,0 +1,58 @@
+// The program icon: the submarine on a square of sea, 32 x 32 and 16 x 16.
+#include "tools/assetgen/art.h"
+
+namespace {
+
+const Grid kIconSub32 = {
+    "..............kkkkk...........",
+    "..............kgggck..........",
+    ".............kkGkkk...........",
+    "...k.........kYYYYk...........",
+    "..kok.......kYyyyyok..........",
+    "..kyok......kYyyyyyok.........",
+    "k.kyyokkkkkkYyyyyyyyokkkkk....",
+    "gkkyyyYYYYYYYYYYYYYYYYYYYYkk..",
+    "gGkyyyykbcyykbcyykbcyyyyyyyYk.",
+    "gGGyyyykbbyykbbyykbbyyyyyyyyYk",
+    "gGkorrrrrrrrrrrrrrrrrrrrrrrrrk",
+    "g.kkoooooooooooooooooooooooook",
+    "k..kkddddddddddddddddddddddkk.",
+    "......kkkkkkkkkkkkkkkkkkkkk...",
+};
+
+const Grid kIconSub16 = {
+    ".......kk.....",
+    "......kYyk....",
+    ".k.kkkYyyokkk.",
+    "kgkYYYYYYYYYYk",
+    "kGyycyycyycyyk",
+    "kgkrrrrrrrrrrk",
+    "...kkkkkkkkkk.",
+};
+
+}  // namespace
+
+Canvas MakeIcon(int size) {
+  Canvas icon(size, size);
+  // Sea from light at the top to deep at the bottom, inside a dark frame.
+  const Rgb top{90, 170, 255}, bottom{0, 36, 180};
+  for (int y = 0; y < size; ++y) {
+    const Rgb c{static_cast<uint8_t>(top.r + (bottom.r - top.r) * y / (size - 1)),
+                static_cast<uint8_t>(top.g + (bottom.g - top.g) * y / (size - 1)),
+                static_cast<uint8_t>(top.b + (bottom.b - top.b) * y / (size - 1))};
+    for (int x = 0; x < size; ++x) {
+      const bool frame = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+      icon.Set(x, y, frame ? PaletteColor('k') : c);
+    }
+  }
+  if (size >= 32) {
+    // A glint of surface and a few bubbles.
+    for (int x = 1; x < size - 1; ++x) icon.Set(x, 3 + (x / 4) % 2, PaletteColor('l'));
+    const int bubbles[][2] = {{5, 25}, {8, 22}, {4, 19}};
+    for (const auto& b : bubbles) icon.Set(b[0], b[1], PaletteColor('W'));
+    DrawGrid(icon, 1, 9, kIconSub32);
+  } else {
+    DrawGrid(icon, 1, 5, kIconSub16);
+  }
+  return icon;
+}
