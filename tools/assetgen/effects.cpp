@@ -17,11 +17,13 @@ Rgb Grey(double level) {
 
 double Clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
 
-// One bubble of the given age (0..6) into its 14 x 14 cell at (left, top).
+// One bubble of the given age (0..6) into its 14 x 14 cell at (left, top): a bright bead
+// at first, then a clear ring that grows, wobbles and thins until it breaks.
 void DrawBubble(Canvas& sheet, int left, int top, int age) {
-  static const double radius[7] = {2.2, 2.8, 3.4, 4.0, 4.5, 4.9, 5.3};
+  static const double radius[7] = {2.0, 2.7, 3.4, 4.0, 4.5, 4.9, 5.3};
   static const double wobble[7] = {0.0, 0.0, 0.04, -0.08, 0.12, -0.15, 0.18};
-  static const double film[7] = {1.7, 1.6, 1.4, 1.25, 1.1, 0.95, 0.8};
+  static const double film[7] = {2.0, 1.7, 1.4, 1.25, 1.1, 0.95, 0.8};
+  const Rgb bright{214, 238, 255}, soft{140, 196, 255}, body{56, 118, 255}, white{255, 255, 255};
   const double c = 6.5;  // cell centre
   const double r = radius[age];
   const double rx = r * (1.0 + wobble[age]), ry = r * (1.0 - wobble[age]);
@@ -29,22 +31,23 @@ void DrawBubble(Canvas& sheet, int left, int top, int age) {
     for (int x = 1; x < kBubbleSize - 1; ++x) {
       const double dx = x + 0.5 - c, dy = y + 0.5 - c;
       const double d = std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry)) * r;
-      const double ring = Clamp01(1.0 - std::fabs(d - (r - film[age] / 2)) / (film[age] / 2 + 0.4));
+      const double half = film[age] / 2;
+      const double ring = Clamp01(1.0 - std::fabs(d - (r - half)) / (half + 0.4));
       Rgb colour = kClear;
-      if (d < r - film[age] && age < 5) colour = {56, 118, 255};  // the body of a young bubble
+      if (d < r - film[age] && age < 5) colour = age < 2 ? soft : body;
       if (ring > 0.0) {
         // The last, thinnest frame has begun to burst open at its lower right.
         if (age == 6 && dx > 0.0 && dy > 0.0 && dx + dy > 2.0) continue;
-        colour = ring > 0.6 ? Rgb{214, 238, 255} : Rgb{140, 196, 255};
+        colour = ring > 0.6 ? bright : soft;
       }
       sheet.Set(left + x, top + y, colour);
     }
   }
-  // The glint of light at the upper left.
-  const int gx = static_cast<int>(std::floor(c - 0.5 * rx)), gy = static_cast<int>(std::floor(c - 0.5 * ry));
-  sheet.Set(left + gx, top + gy, {255, 255, 255});
-  if (age >= 2 && age <= 5) sheet.Set(left + gx + 1, top + gy, {232, 244, 255});
-  if (age >= 3 && age <= 5) sheet.Set(left + gx, top + gy + 1, {232, 244, 255});
+  // The glint of light at the upper left, inside the film.
+  const int gx = static_cast<int>(std::floor(c - 0.45 * rx));
+  const int gy = static_cast<int>(std::floor(c - 0.45 * ry));
+  sheet.Set(left + gx, top + gy, white);
+  if (age >= 3 && age <= 5) sheet.Set(left + gx + 1, top + gy, bright);
 }
 
 // A soft disc of light: 1 at its centre falling to 0 at its rim.

@@ -12,8 +12,8 @@ const Grid kIconSub32 = {
     "..kyok......kYyyyyyok.........",
     "k.kyyokkkkkkYyyyyyyyokkkkk....",
     "gkkyyyYYYYYYYYYYYYYYYYYYYYkk..",
-    "gGkyyyykbcyykbcyykbcyyyyyyyYk.",
-    "gGGyyyykbbyykbbyykbbyyyyyyyyYk",
+    "gGkyyyyycbyyycbyyycbyyyyyyyYk.",
+    "gGGyyyyybbyyybbyyybbyyyyyyyyYk",
     "gGkorrrrrrrrrrrrrrrrrrrrrrrrrk",
     "g.kkoooooooooooooooooooooooook",
     "k..kkddddddddddddddddddddddkk.",
@@ -45,14 +45,21 @@ Canvas MakeIcon(int size) {
       icon.Set(x, y, frame ? PaletteColor('k') : c);
     }
   }
+  // Sand along the bottom.
+  for (int x = 1; x < size - 1; ++x) {
+    const int sandTop = size - (size >= 32 ? 5 : 3) + ((x / 3) % 2);
+    for (int y = sandTop; y < size - 1; ++y) {
+      icon.Set(x, y, PaletteColor(y == sandTop ? 'a' : ((x + y) % 5 ? 'A' : 'q')));
+    }
+  }
   if (size >= 32) {
-    // A glint of surface and a few bubbles.
-    for (int x = 1; x < size - 1; ++x) icon.Set(x, 3 + (x / 4) % 2, PaletteColor('l'));
-    const int bubbles[][2] = {{5, 25}, {8, 22}, {4, 19}};
+    // A glint of surface, and bubbles rising from the propeller.
+    for (int x = 1; x < size - 1; ++x) icon.Set(x, 2 + (x / 4) % 2, PaletteColor('l'));
+    const int bubbles[][2] = {{3, 8}, {5, 6}, {2, 5}};
     for (const auto& b : bubbles) icon.Set(b[0], b[1], PaletteColor('W'));
-    DrawGrid(icon, 1, 9, kIconSub32);
+    DrawGrid(icon, 1, 10, kIconSub32);
   } else {
-    DrawGrid(icon, 1, 5, kIconSub16);
+    DrawGrid(icon, 1, 4, kIconSub16);
   }
   return icon;
 }
