@@ -55,9 +55,9 @@ read -r x y < <(window_position "$main")
 [ $((y - 272)) -ge -40 ] && [ $((y - 272)) -le 40 ] || fail "window not centred down ($y)"
 
 press_keys "$main" Escape
-status=$(wait_exit "$game" 1) || fail "Escape did not end the game within a second"
+wait_exit "$game" 1 || fail "Escape did not end the game within a second"
 game=
-[ "$status" = "0" ] || fail "exit status $status after Escape"
+[ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after Escape"
 
 echo "-- run 2: EXIT"
 "$build/nakrulen" >"$work/run2.log" 2>&1 &
@@ -66,12 +66,12 @@ dialog=$(wait_window "$dialog_title" 20) || fail "the screen-mode dialog did not
 press_keys "$dialog" Tab space
 for _ in $(seq 1 60); do
   kill -0 "$game" 2>/dev/null || break
-  if xdotool search --name "^${main_title}\$" >/dev/null 2>&1; then
+  if [ -n "$(find_windows "$main_title")" ]; then
     fail "a main window appeared after EXIT"
   fi
   sleep 0.05
 done
-status=$(wait_exit "$game" 3) || fail "EXIT did not end the game"
+wait_exit "$game" 3 || fail "EXIT did not end the game"
 game=
-[ "$status" = "0" ] || fail "exit status $status after EXIT"
+[ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after EXIT"
 echo "e2e passed"

@@ -33,13 +33,22 @@ fail() {
   exit 1
 }
 
-# Waits up to $2 seconds (default 10) for a visible window whose name matches $1 exactly;
-# prints its id.
+# Prints the ids of the visible windows whose name is exactly $1. (xdotool's own name
+# search does not match UTF-8 titles, so the names are compared here.)
+find_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+  done
+  return 0
+}
+
+# Waits up to $2 seconds (default 10) for a visible window named exactly $1; prints its id.
 wait_window() {
   local name=$1 seconds=${2:-10} id
   local deadline=$((SECONDS + seconds))
   while [ $SECONDS -lt $deadline ]; do
-    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1 || true)
+    id=$(find_windows "$name" | head -n 1)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -71,18 +80,19 @@ press_keys() {
 key_down() { xdotool keydown "$1"; }
 key_up() { xdotool keyup "$1"; }
 
-# Waits up to $2 seconds for process $1 to end; prints its exit status.
+# Waits up to $2 seconds for process $1 (a child of this shell) to end and leaves its exit
+# status in EXIT_STATUS; fails when it is still running. Call it directly, not in $(...).
 wait_exit() {
   local pid=$1 seconds=${2:-5}
   local ticks=$((seconds * 20))
-  while kill -0 "$pid" 2>/dev/null; do
+  while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != "Z" ]; do
     ticks=$((ticks - 1))
     [ "$ticks" -le 0 ] && return 1
     sleep 0.05
   done
-  local status=0
-  wait "$pid" || status=$?
-  echo "$status"
+  EXIT_STATUS=0
+  wait "$pid" || EXIT_STATUS=$?
+  return 0
 }
 
 # Screenshot of a window (or the root window) as a PNG.
