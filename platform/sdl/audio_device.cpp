@@ -143,7 +143,7 @@ class StaticBuffer final : public sound::Buffer {
   Result Restore() override { return sound::SoundOk; }
 
   Result SetCurrentPosition(uint32_t position) override {
-    if (position > data_.size()) return sound::InvalidParam;
+    if (position >= data_.size()) return sound::InvalidParam;
     position_ = position - position % format_.blockAlign;
     AudioLock lock(*core_);
     voice_.cursor = DeviceCursor();

@@ -261,7 +261,7 @@ TEST_F(DummyDevice, LockFromTheWriteCursorWrapsIntoTheSecondRegion) {
   // Out of range.
   EXPECT_NE(buffer->Lock(16, 2, &region1, &bytes1, &region2, &bytes2, 0), sound::SoundOk);
   EXPECT_NE(buffer->Lock(0, 17, &region1, &bytes1, &region2, &bytes2, 0), sound::SoundOk);
-  EXPECT_NE(buffer->SetCurrentPosition(17), sound::SoundOk);
+  EXPECT_NE(buffer->SetCurrentPosition(16), sound::SoundOk);
   // The whole buffer, from an offset.
   ASSERT_EQ(buffer->Lock(4, 0, &region1, &bytes1, &region2, &bytes2, sound::LockEntireBuffer),
             sound::SoundOk);
