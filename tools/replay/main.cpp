@@ -1,0 +1,290 @@
+// nakrulen-replay: runs the game headless and deterministically on the memory platform,
+// from a seed and an input script, and writes what every step did as JSON Lines; with
+// --shot it also renders chosen frames through the real software renderer.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app.h"
+#include "audio/sound.h"
+#include "platform/memory/memory_platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "tools/replay/input_script.h"
+#include "tools/replay/tee_platform.h"
+#include "tools/replay/trace.h"
+
+namespace {
+
+constexpr int kBadUse = 2;
+constexpr char kUsage[] =
+    "usage: nakrulen-replay [--seed N] [--steps N] [--input FILE] [--dir DIR] [--trace FILE] "
+    "[--draws] [--shot N:FILE.bmp]...\n";
+
+struct Shot {
+  int64_t step;
+  std::string file;
+};
+
+struct Options {
+  uint32_t seed = 1;
+  int64_t steps = 600;
+  std::optional<std::string> input;
+  std::optional<std::string> dir;
+  std::optional<std::string> trace;
+  bool draws = false;
+  std::vector<Shot> shots;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "nakrulen-replay: %s\n", message.c_str());
+  std::exit(kBadUse);
+}
+
+bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (limit - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  std::optional<std::string> lastShotFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (option == "--draws") {
+      options.draws = true;
+      continue;
+    }
+    const bool takesValue = option == "--seed" || option == "--steps" || option == "--input" ||
+                            option == "--dir" || option == "--trace" || option == "--shot";
+    if (!takesValue) Fail("unknown argument \"" + option + "\" (see --help)");
+    if (i + 1 >= argc) Fail(option + " needs a value");
+    const std::string value = argv[++i];
+    uint64_t number = 0;
+    if (option == "--seed") {
+      if (!ParseNumber(value, 0xFFFFFFFFu, number))
+        Fail("--seed wants a number from 0 to 4294967295, not \"" + value + "\"");
+      options.seed = static_cast<uint32_t>(number);
+    } else if (option == "--steps") {
+      if (!ParseNumber(value, 0x7FFFFFFF, number))
+        Fail("--steps wants a number from 0 to 2147483647, not \"" + value + "\"");
+      options.steps = static_cast<int64_t>(number);
+    } else if (option == "--input") {
+      if (value.empty()) Fail("--input needs a file name");
+      options.input = value;
+    } else if (option == "--dir") {
+      if (value.empty()) Fail("--dir needs a directory");
+      options.dir = value;
+    } else if (option == "--trace") {
+      if (value.empty()) Fail("--trace needs a file name");
+      options.trace = value;
+    } else {  // --shot N:FILE
+      const size_t colon = value.find(':');
+      if (colon == std::string::npos || colon + 1 >= value.size() ||
+          !ParseNumber(value.substr(0, colon), 0x7FFFFFFF, number) || number < 1)
+        Fail("--shot wants STEP:FILE.bmp with a step from 1, not \"" + value + "\"");
+      options.shots.push_back({static_cast<int64_t>(number), value.substr(colon + 1)});
+    }
+  }
+  for (const Shot& shot : options.shots) {
+    if (shot.step > options.steps)
+      Fail("--shot " + std::to_string(shot.step) + " is after the last step (" +
+           std::to_string(options.steps) + ")");
+    if (options.trace && *options.trace != "-" && std::filesystem::path(shot.file) ==
+                                                      std::filesystem::path(*options.trace))
+      Fail("--shot " + shot.file + " is also the trace file");
+  }
+  return options;
+}
+
+std::string ReadInput(const std::string& name) {
+  std::string text;
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) Fail("cannot read the input script from standard input");
+    return text;
+  }
+  std::ifstream file(name, std::ios::binary);
+  if (!file) Fail("cannot read the input script " + name + ": " + std::strerror(errno));
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (file.bad()) Fail("cannot read the input script " + name);
+  return text;
+}
+
+// A path that stays right after the tool changes into --dir.
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
+void CheckWritableFolder(const std::string& file) {
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error) || access(folder.c_str(), W_OK) != 0)
+    Fail("cannot write " + file + ": its folder does not exist or is not writable");
+}
+
+// The trace output, written as the steps run; removed again if it cannot be completed.
+class TraceOutput {
+ public:
+  explicit TraceOutput(const std::optional<std::string>& name) {
+    if (!name) return;
+    if (*name == "-") {
+      file_ = stdout;
+      return;
+    }
+    name_ = Absolute(*name);
+    file_ = std::fopen(name_.c_str(), "wb");
+    if (file_ == nullptr) Fail("cannot write the trace " + *name + ": " + std::strerror(errno));
+    owned_ = true;
+  }
+  bool enabled() const { return file_ != nullptr; }
+  void Write(const std::string& text) {
+    if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+      Abandon("cannot write the trace");
+  }
+  void Close() {
+    if (file_ == nullptr) return;
+    const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    if (!flushed) Abandon("cannot write the trace");
+    if (owned_ && std::fclose(file_) != 0) {
+      file_ = nullptr;
+      Abandon("cannot write the trace");
+    }
+    file_ = nullptr;
+  }
+  // Ends the tool with status 2, leaving no partial trace file behind.
+  [[noreturn]] void Abandon(const std::string& message) {
+    if (owned_) {
+      if (file_ != nullptr) std::fclose(file_);
+      std::remove(name_.c_str());
+    }
+    Fail(message + (owned_ ? " " + name_ : std::string()));
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  bool owned_ = false;
+};
+
+// Slot numbers of the sound buffers played in the step, in call order.
+void CollectSounds(const platform::memory::MemoryPlatform& memory, std::vector<int>& sounds) {
+  sounds.clear();
+  for (const platform::memory::PlayRecord& play : memory.Plays()) {
+    int slot = -1;
+    for (int i = 0; i < SoundSlotCount; ++i)
+      if (soundSlots[i] != nullptr && soundSlots[i] == play.buffer) slot = i;
+    sounds.push_back(slot);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = ParseArguments(argc, argv);
+
+  std::vector<replay::KeyChange> changes;
+  if (options.input) {
+    std::string error;
+    if (!replay::ParseInputScript(ReadInput(*options.input), changes, error))
+      Fail("input script " + *options.input + ", " + error);
+  }
+  for (Shot& shot : options.shots) {
+    shot.file = Absolute(shot.file);
+    CheckWritableFolder(shot.file);
+  }
+  TraceOutput trace(options.trace);
+  if (options.dir && chdir(options.dir->c_str()) != 0)
+    trace.Abandon("cannot enter --dir " + *options.dir + ": " + std::strerror(errno));
+  std::error_code error;
+  if (!std::filesystem::is_directory("res", error)) {
+    std::fputs("nakrulen-replay: no res/ folder in the working directory; the sprite sheet and "
+               "the sounds stay empty (use --dir)\n",
+               stderr);
+  }
+
+  // The game's own start-up, on the memory platform; screenshots mirror its graphics.
+  platform::memory::MemoryPlatform memory;
+  memory.SetLogging(false);  // keep the draws and the plays, not every call
+  memory.SetCalendarTime(static_cast<std::time_t>(options.seed));
+  std::unique_ptr<replay::TeePlatform> tee;
+  if (!options.shots.empty()) tee = std::make_unique<replay::TeePlatform>(memory);
+  platform::Install(tee ? static_cast<platform::Platform*>(tee.get()) : &memory);
+
+  if (!StartUp()) {
+    platform::Install(nullptr);
+    trace.Abandon("the game's start-up ended early");
+  }
+  // The application is active from the first step on.
+  platform::Message message;
+  memory.PostActivate(true);
+  platform::Platform& system = platform::Get();
+  while (system.PeekMessage(message)) {
+    system.TranslateMessage(message);
+    system.DispatchMessage(message);
+  }
+  appActive = true;
+
+  std::string line;
+  line.reserve(1 << 16);
+  if (trace.enabled()) {
+    replay::AppendLoadedLine(line);
+    trace.Write(line);
+  }
+
+  replay::KeySchedule keys(changes);
+  std::vector<int> sounds;
+  for (int64_t step = 1; step <= options.steps; ++step) {
+    memory.SetKeys(keys.KeysFor(step));
+    memory.ClearPlays();
+    RunStep();
+    if (trace.enabled()) {
+      CollectSounds(memory, sounds);
+      line.clear();
+      replay::AppendStepLine(line, step, sounds, options.draws, memory.Draws());
+      trace.Write(line);
+    }
+    for (const Shot& shot : options.shots) {
+      if (shot.step != step) continue;
+      std::vector<uint32_t> pixels;
+      platform::gfx::Device* mirror = tee->MirrorDevice();
+      if (mirror == nullptr || !platform::sdl::ReadBackBuffer(mirror, pixels))
+        trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
+      if (!platform::sdl::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
+        std::remove(shot.file.c_str());
+        trace.Abandon("cannot write " + shot.file);
+      }
+    }
+  }
+
+  platform::Get().ShowCursor(true);
+  Shutdown();
+  platform::Install(nullptr);
+  trace.Close();
+  return 0;
+}
