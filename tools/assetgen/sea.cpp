@@ -27,6 +27,15 @@ const Grid kPebbles = {
     ".kkkkk.khhk.",
 };
 
+const Grid kSprig = {
+    "..v...",
+    ".vV.v.",
+    ".vVvV.",
+    "v.vV..",
+    "vV.vV.",
+    ".vVvV.",
+};
+
 const Grid kShell = {
     ".kkk.",
     "kWaWk",
@@ -65,7 +74,7 @@ void DrawSeaFloor(Canvas& sheet) {
       sheet.Set(left + x, top + y, c);
     }
   }
-  // A tuft of weed rising from the sand in front of the rock, pebbles and a shell.
+  // A tall tuft of weed and a short sprig in front of the rock, pebbles and a shell.
   for (int y = 3; y < 18; ++y) {
     const int sway = Round(1.2 * SineTurns(y / 10.0));
     for (int stem = 0; stem < 2; ++stem) {
@@ -75,6 +84,7 @@ void DrawSeaFloor(Canvas& sheet) {
       sheet.Set(left + x + 1, top + y, PaletteColor('V'));
     }
   }
+  DrawGrid(sheet, left + 24, top + 7, kSprig);
   DrawGrid(sheet, left + 16, top + 22, kPebbles);
   DrawGrid(sheet, left + 3, top + 24, kShell);
 }
