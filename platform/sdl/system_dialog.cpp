@@ -81,6 +81,11 @@ class Dialog {
     result_ = result;
   }
   void Check(int32_t id, bool checked);
+  const Control* Find(int32_t id) const {
+    for (const Control& control : controls_)
+      if (control.description.id == id) return &control;
+    return nullptr;
+  }
 
  private:
   bool LoadFont();
@@ -599,6 +604,20 @@ void EndDialog(DialogHandle dialog, intptr_t result) {
 
 void CheckDialogButton(DialogHandle dialog, int32_t id, bool checked) {
   if (activeDialog != nullptr && activeDialog->Handle() == dialog) activeDialog->Check(id, checked);
+}
+
+bool DialogControlRect(DialogHandle dialog, int32_t id, SDL_Rect& rect) {
+  if (activeDialog == nullptr || activeDialog->Handle() != dialog) return false;
+  const Control* control = activeDialog->Find(id);
+  if (control == nullptr) return false;
+  rect = control->rect;
+  return true;
+}
+
+bool IsDialogButtonChecked(DialogHandle dialog, int32_t id) {
+  if (activeDialog == nullptr || activeDialog->Handle() != dialog) return false;
+  const Control* control = activeDialog->Find(id);
+  return control != nullptr && control->checked;
 }
 
 }  // namespace platform::sdl

@@ -40,5 +40,9 @@ constexpr int32_t DialogScale = 2;
 intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue);
 void EndDialog(DialogHandle dialog, intptr_t result);
 void CheckDialogButton(DialogHandle dialog, int32_t id, bool checked);
+// Of the running dialog: a control's rectangle in window pixels (false for an unknown id) and
+// whether a radio button is checked.
+bool DialogControlRect(DialogHandle dialog, int32_t id, SDL_Rect& rect);
+bool IsDialogButtonChecked(DialogHandle dialog, int32_t id);
 
 }  // namespace platform::sdl

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int32_t IconResource = 102;
 constexpr const char* IconFile = "res/icon-32.bmp";
+// How long a frame change may take the window manager.
+constexpr uint32_t FrameAnswerMs = 500;
+// How long the first decorated window waits to hear of its frame.
+constexpr uint32_t FrameProbeMs = 300;
 
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -101,7 +105,18 @@ void WindowSystem::Show(WindowRecord& record) {
   // raising asks the window manager to activate it.
   SDL_ShowWindow(record.window);
   SDL_RaiseWindow(record.window);
-  LearnFrame(SDL_GetWindowID(record.window));
+  const WindowHandle handle = SDL_GetWindowID(record.window);
+  LearnFrame(handle);
+  // The first decorated window shown tells whether a window manager reports frames at all
+  // (later frame changes are waited for only then).
+  if (frameProbed_ || frameReported_ || !HasFrame(record.style) || record.coversDesktop) return;
+  frameProbed_ = true;
+  const uint32_t deadline = SDL_GetTicks() + FrameProbeMs;
+  while (!frameReported_ && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+    SDL_Delay(2);
+    SDL_PumpEvents();
+    LearnFrame(handle);
+  }
 }
 
 Rect WindowSystem::GetDesktopRect() {
@@ -136,12 +151,12 @@ void WindowSystem::SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32
   if (coversDesktop) {
     // A borderless window over the whole desktop: what a bare popup of desktop size is.
     // (SDL's desktop full screen needs a window manager to carry it out.)
-    SDL_SetWindowBordered(sdlWindow, SDL_FALSE);
+    SetBordered(sdlWindow, false);
     SDL_SetWindowSize(sdlWindow, desktop.right - desktop.left, desktop.bottom - desktop.top);
     SDL_SetWindowPosition(sdlWindow, desktop.left, desktop.top);
   } else {
     const Frame frame = framed ? frame_ : Frame{};
-    SDL_SetWindowBordered(sdlWindow, framed ? SDL_TRUE : SDL_FALSE);
+    SetBordered(sdlWindow, framed);
     SDL_SetWindowSize(
         sdlWindow, ClampToInt32(std::max<int64_t>(1, int64_t{width} - frame.left - frame.right)),
         ClampToInt32(std::max<int64_t>(1, int64_t{height} - frame.top - frame.bottom)));
@@ -150,6 +165,26 @@ void WindowSystem::SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32
   }
   record->coversDesktop = coversDesktop;
   if (show) Show(*record);
+}
+
+void WindowSystem::SetBordered(SDL_Window* window, bool bordered) {
+  const uint32_t flags = SDL_GetWindowFlags(window);
+  if (((flags & SDL_WINDOW_BORDERLESS) == 0) == bordered) return;
+  SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
+  // SDL places a window by the borders the window manager last reported, and the manager
+  // answers a frame change in its own time: wait for its answer (briefly), or the window
+  // would be placed off by the old frame. Without a manager that reports frames there is
+  // nothing to wait for.
+  if ((flags & SDL_WINDOW_SHOWN) == 0 || (bordered && !frameReported_)) return;
+  const uint32_t deadline = SDL_GetTicks() + FrameAnswerMs;
+  for (;;) {
+    SDL_PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+    const bool hasBorders = top != 0 || left != 0 || bottom != 0 || right != 0;
+    if (hasBorders == bordered || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return;
+    SDL_Delay(2);
+  }
 }
 
 Rect WindowSystem::GetClientRect(WindowHandle window) {
@@ -199,6 +234,7 @@ void WindowSystem::LearnFrame(WindowHandle window) {
   // All zero is what SDL says when no window manager reports a frame: keep ours then.
   if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
   frame_ = Frame{left, top, right, bottom};
+  frameReported_ = true;
 }
 
 WindowSystem::WindowRecord* WindowSystem::Find(WindowHandle window) {

@@ -82,9 +82,12 @@ class WindowSystem {
   WindowRecord* Find(WindowHandle window);
   const WindowRecord* Find(WindowHandle window) const;
   void Show(WindowRecord& record);
+  void SetBordered(SDL_Window* window, bool bordered);
 
   bool video_;
   Frame frame_ = FixedFrame;
+  bool frameReported_ = false;  // a window manager told us a frame
+  bool frameProbed_ = false;
   std::map<std::string, ClassRecord> classes_;
   std::map<WindowHandle, WindowRecord> windows_;
   std::vector<SDL_Surface*> icons_;  // handle = index + 1
