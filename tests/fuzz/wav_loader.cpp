@@ -1,0 +1,56 @@
+// libFuzzer target: any bytes as a WAV file, loaded into a sound slot of the memory
+// platform's sound device, played and released. The loader must refuse or load, never
+// crash, read out of bounds, leak or take memory the file cannot fill.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "audio/sound.h"
+#include "platform/memory/memory_platform.h"
+
+namespace {
+
+const std::string& InputPath() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/nakrulen-fuzz-wav-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) std::abort();
+    close(fd);
+    std::atexit([] { std::remove(InputPath().c_str()); });
+    return std::string(pattern);
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& path = InputPath();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+  std::fclose(file);
+
+  platform::memory::MemoryPlatform mem;
+  platform::Install(&mem);
+  ResetAppState();
+  if (!InitSound()) std::abort();
+  const bool loaded = LoadSound(path.c_str(), 0);
+  auto* buffer = dynamic_cast<platform::memory::MemoryBuffer*>(soundSlots[0]);
+  if (loaded) {
+    // A loaded slot holds a buffer the device accepted, filled with no more than the file.
+    if (buffer == nullptr || buffer->bytes().size() > size ||
+        !platform::sound::IsAcceptedBufferFormat(buffer->format(), buffer->description().bufferBytes)) {
+      std::abort();
+    }
+  }
+  PlaySound(0);
+  ReleaseSounds();
+  if (soundDevice != nullptr || soundSlots[0] != nullptr || !mem.Errors().empty()) std::abort();
+  platform::Install(nullptr);
+  return 0;
+}
