@@ -133,6 +133,7 @@ class SdlDevice final : public gfx::Device {
   void DrawTriangles(const gfx::TransformedVertex* vertices, uint32_t count);
   bool DrawAxisAlignedQuad(const gfx::TransformedVertex* quad);
   void DrawGeometry(const gfx::TransformedVertex* vertices, uint32_t count);
+  void WidenTexelRectangle(SDL_Vertex* quad) const;
   void FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
   SDL_Texture* PreparedCopy(const SDL_Rect& source, int w, int h, uint32_t color);
   void DropPreparedCopies();

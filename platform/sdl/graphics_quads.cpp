@@ -326,8 +326,52 @@ void SdlDevice::DrawGeometry(const TransformedVertex* vertices, uint32_t count) 
                     mode == SDL_BLENDMODE_ADD ? static_cast<uint8_t>(255) : Channel(v.diffuse, 24)};
       converted[i].tex_coord = SDL_FPoint{v.u, v.v};
     }
+    if (software_ && texture != nullptr && count == 6) WidenTexelRectangle(converted);
     SDL_RenderGeometry(renderer_, texture, converted, static_cast<int>(n), nullptr, 0);
   }
+}
+
+// The software renderer's triangle blitter spreads a texel rectangle x0..x1 over a triangle
+// as texels x0 to x1 - 1 inclusive, corner to corner, so the last column and row only show at
+// the far corner and the rest is squeezed by a texel. Handing it the rectangle one texel
+// wider and taller makes every pixel take the texel under its centre. Only for the quad
+// renderer's layout turned, and only where that extra texel is still inside the texture.
+void SdlDevice::WidenTexelRectangle(SDL_Vertex* q) const {
+  SDL_Vertex& tl = q[0];
+  SDL_Vertex& tr = q[1];
+  SDL_Vertex& br = q[2];
+  SDL_Vertex& bl = q[5];
+  auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; };
+  if (!same(q[3].tex_coord, tl.tex_coord) || !same(q[4].tex_coord, br.tex_coord) ||
+      !same(q[3].position, tl.position) || !same(q[4].position, br.position)) {
+    return;
+  }
+  if (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x ||
+      tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y ||
+      !(tl.tex_coord.x < tr.tex_coord.x) || !(tl.tex_coord.y < bl.tex_coord.y)) {
+    return;
+  }
+  // An unturned rectangle goes through SDL's copy path, which maps texels correctly.
+  if (tl.position.y == tr.position.y && tl.position.x == bl.position.x &&
+      tr.position.x == br.position.x && bl.position.y == br.position.y) {
+    return;
+  }
+  int left, top, right, bottom;
+  if (!TexelEdge(tl.tex_coord.x, texture_->width(), left) ||
+      !TexelEdge(tr.tex_coord.x, texture_->width(), right) ||
+      !TexelEdge(tl.tex_coord.y, texture_->height(), top) ||
+      !TexelEdge(bl.tex_coord.y, texture_->height(), bottom) || right >= texture_->width() ||
+      bottom >= texture_->height()) {
+    return;
+  }
+  const float u = static_cast<float>(right + 1) / static_cast<float>(texture_->width());
+  const float v = static_cast<float>(bottom + 1) / static_cast<float>(texture_->height());
+  tr.tex_coord.x = u;
+  br.tex_coord.x = u;
+  q[4].tex_coord.x = u;
+  bl.tex_coord.y = v;
+  br.tex_coord.y = v;
+  q[4].tex_coord.y = v;
 }
 
 }  // namespace platform::sdl
