@@ -163,17 +163,18 @@ class TraceOutput {
     owned_ = true;
   }
   bool enabled() const { return file_ != nullptr; }
+  std::string shownName() const { return owned_ ? name_ : "on standard output"; }
   void Write(const std::string& text) {
     if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      Abandon("cannot write the trace");
+      Abandon("cannot write the trace " + shownName());
   }
   void Close() {
     if (file_ == nullptr) return;
     const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    if (!flushed) Abandon("cannot write the trace");
+    if (!flushed) Abandon("cannot write the trace " + shownName());
     if (owned_ && std::fclose(file_) != 0) {
       file_ = nullptr;
-      Abandon("cannot write the trace");
+      Abandon("cannot write the trace " + shownName());
     }
     file_ = nullptr;
   }
@@ -183,7 +184,7 @@ class TraceOutput {
       if (file_ != nullptr) std::fclose(file_);
       std::remove(name_.c_str());
     }
-    Fail(message + (owned_ ? " " + name_ : std::string()));
+    Fail(message);
   }
 
  private:
@@ -212,7 +213,8 @@ int main(int argc, char** argv) {
   if (options.input) {
     std::string error;
     if (!replay::ParseInputScript(ReadInput(*options.input), changes, error))
-      Fail("input script " + *options.input + ", " + error);
+      Fail("input script " + (*options.input == "-" ? "on standard input" : *options.input) +
+           ", " + error);
   }
   for (Shot& shot : options.shots) {
     shot.file = Absolute(shot.file);
