@@ -25,7 +25,8 @@ void Note(size_t size) {
 
 #if defined(NAKRULEN_PROBE_ASAN)
 // Under AddressSanitizer the sanitizer owns malloc; it reports every allocation to a hook.
-#include <sanitizer/allocator_interface.h>
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
 namespace {
 void OnMalloc(const volatile void*, size_t size) { Note(size); }
 void OnFree(const volatile void*) {}

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ class Input : public testing::Test {
   }
 
   // Holds exactly these keys and polls once, the client area at the screen's corner.
-  void Poll(std::initializer_list<uint8_t> keys) {
+  void Poll(const std::vector<uint8_t>& keys) {
     mem.ReleaseAllKeys();
     for (uint8_t key : keys) mem.SetKey(key, true);
     PollInput(0, 0);
@@ -46,7 +45,7 @@ class Input : public testing::Test {
 
 TEST_F(Input, DirectionFromTheArrowsInDecodingOrder) {
   struct Case {
-    std::initializer_list<uint8_t> keys;
+    std::vector<uint8_t> keys;
     int direction;
   };
   const Case cases[] = {
@@ -84,7 +83,7 @@ TEST_F(Input, DirectionFromTheArrowsInDecodingOrder) {
 
 TEST_F(Input, ButtonsFromTheirKeys) {
   struct Case {
-    std::initializer_list<uint8_t> keys;
+    std::vector<uint8_t> keys;
     uint8_t a, b, c, d;
   };
   const Case cases[] = {
@@ -122,7 +121,7 @@ TEST_F(Input, KeyStateByteCountsOnlyWithBitSeven) {
 
 // Edges over a run of polls: the keys held in each, and what current and pressed say.
 struct EdgeStep {
-  std::initializer_list<uint8_t> keys;
+  std::vector<uint8_t> keys;
   int direction, pressedDirection;
   int buttonA, pressedA;
 };
