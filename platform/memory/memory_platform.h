@@ -498,7 +498,8 @@ class MemoryPlatform final : public Platform {
   // The frame AdjustWindowRect adds: a style holding both Caption bits gets 3 pixels on
   // the left, right and bottom and 26 on top; any other style no frame.
   static constexpr int32_t FrameSide = 3, FrameTop = 26;
-  // Messages; those without a window go to the first window created.
+  // Messages; those without a window go to the first window created. Nothing activates
+  // the application by itself (showing a window sends nothing): post the activation.
   void Post(const Message& message);
   void PostKeyDown(uint32_t virtualKey, bool repeat = false);  // lParam: count 1, bit 30
   void PostActivate(bool active);                              // ActivateApp, wParam 1/0
@@ -531,8 +532,9 @@ class MemoryPlatform final : public Platform {
   const std::vector<std::unique_ptr<MemoryLoader>>& Loaders() const { return loaders_; }
 
   // -- Graphics
-  void SetDisplayMode(const gfx::DisplayModeInfo& mode) { displayMode_ = mode; }
-  const gfx::DisplayModeInfo& DisplayMode() const { return displayMode_; }
+  // What GetAdapterDisplayMode answers; default 1920 x 1080, 60 Hz, X8R8G8B8.
+  void SetAdapterDisplayMode(const gfx::DisplayModeInfo& mode) { displayMode_ = mode; }
+  const gfx::DisplayModeInfo& AdapterDisplayMode() const { return displayMode_; }
   MemoryDevice* Device() const;  // the latest device created, null when none
   const std::vector<std::unique_ptr<MemoryDevice>>& Devices() const { return devices_; }
   const std::vector<std::unique_ptr<MemoryDirect3D>>& Direct3Ds() const { return d3ds_; }
