@@ -122,7 +122,11 @@ TEST_P(DiskOutput, PlayedEffectReachesTheOutputAfterSilence) {
             sound::SoundOk);
   Fill(buffer, source);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  // Let some silence reach the file first (the disk driver runs on its own thread).
+  const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ReadSamples(path).size() < 8192 && std::chrono::steady_clock::now() < quietUntil) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   ASSERT_EQ(buffer->SetCurrentPosition(0), sound::SoundOk);
   ASSERT_EQ(buffer->Play(0, 0, 0), sound::SoundOk);
   // The disk driver writes in real time; wait until the whole effect and some silence
