@@ -252,7 +252,8 @@ void MemoryPlatform::ShowWindow(WindowHandle window) {
 
 void MemoryPlatform::UpdateWindow(WindowHandle window) {
   Result failure = Ok;
-  Enter(failure, "UpdateWindow %llu", static_cast<unsigned long long>(window));
+  if (Enter(failure, "UpdateWindow %llu", static_cast<unsigned long long>(window))) return;
+  if (WindowRecord* record = FindWindow(window)) ++record->updates;
 }
 
 Rect MemoryPlatform::GetDesktopRect() {

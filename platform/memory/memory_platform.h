@@ -118,6 +118,7 @@ struct WindowRecord {
   uint32_t style = 0;  // an overlapped window (neither Popup nor child) has Caption added
   int32_t x = 0, y = 0, width = 0, height = 0;  // the outer window rectangle
   bool shown = false;
+  int updates = 0;  // UpdateWindow calls
   WindowProc proc = nullptr;
 };
 

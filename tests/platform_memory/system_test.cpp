@@ -153,6 +153,8 @@ TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
   EXPECT_EQ(mem.GetClientRect(window).right, 1920);
   EXPECT_EQ(mem.ClientToScreen(window, Point{5, 6}).y, 6);
   EXPECT_TRUE(mem.Window(window)->shown);
+  mem.UpdateWindow(window);
+  EXPECT_EQ(mem.Window(window)->updates, 1);
 
   // An unknown class makes no window and sends nothing.
   EXPECT_EQ(mem.CreateWindow("other", "", 0, 0, 0, 1, 1), 0u);
