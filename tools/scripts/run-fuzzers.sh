@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for a while, each from its seed corpus.
 #
-#   bash tests/scripts/run_fuzzers.sh BUILD_FUZZ_DIR SECONDS
+#   bash tools/scripts/run-fuzzers.sh BUILD_FUZZ_DIR SECONDS
 #
 # BUILD_FUZZ_DIR is a build configured with -DNAKRULEN_FUZZ=ON (clang) and built; this
 # script builds nothing. Each fuzz_NAME there runs for SECONDS seconds on a copy of
@@ -12,18 +12,18 @@
 set -uo pipefail
 
 usage() {
-  echo "usage: run_fuzzers.sh BUILD_FUZZ_DIR SECONDS" >&2
+  echo "usage: run-fuzzers.sh BUILD_FUZZ_DIR SECONDS" >&2
   exit 2
 }
 [[ $# -eq 2 ]] || usage
 build_dir=$1
 seconds=$2
 if [[ ! -d $build_dir ]]; then
-  echo "run_fuzzers.sh: no such build directory: $build_dir" >&2
+  echo "run-fuzzers.sh: no such build directory: $build_dir" >&2
   exit 2
 fi
 if [[ ! $seconds =~ ^[1-9][0-9]{0,5}$ ]]; then
-  echo "run_fuzzers.sh: SECONDS must be a whole number from 1, not '$seconds'" >&2
+  echo "run-fuzzers.sh: SECONDS must be a whole number from 1, not '$seconds'" >&2
   exit 2
 fi
 
@@ -34,7 +34,7 @@ for binary in "$build_dir"/fuzz_*; do
   [[ -f $binary && -x $binary ]] && targets+=("$binary")
 done
 if [[ ${#targets[@]} -eq 0 ]]; then
-  echo "run_fuzzers.sh: no fuzz_* targets in $build_dir (configure with -DNAKRULEN_FUZZ=ON" \
+  echo "run-fuzzers.sh: no fuzz_* targets in $build_dir (configure with -DNAKRULEN_FUZZ=ON" \
        "-DCMAKE_CXX_COMPILER=clang++ and build first)" >&2
   exit 1
 fi
@@ -77,6 +77,6 @@ for binary in "${targets[@]}"; do
 done
 
 if [[ $failed -ne 0 ]]; then
-  echo "run_fuzzers.sh: a fuzz target failed; reproduce with: BINARY ARTIFACT (in $artifacts)" >&2
+  echo "run-fuzzers.sh: a fuzz target failed; reproduce with: BINARY ARTIFACT (in $artifacts)" >&2
   exit 1
 fi
