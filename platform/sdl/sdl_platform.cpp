@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/sdl/music.h"
 #include "platform/sdl/system_cursor.h"
@@ -32,15 +34,28 @@ bool StartVideo() {
   // Software-rendered windows (the dialog, the reference device) go to the screen directly,
   // not through an OpenGL texture.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  std::string reason;
   if (SDL_InitSubSystem(Subsystems) == 0) {
-    // The game reads keys, never text: no input method in between.
-    SDL_StopTextInput();
-    return true;
+    // Without any display SDL falls back to a driver whose windows nobody can see: a dialog
+    // there would wait for ever. Only a user who asks for such a driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                              std::strcmp(driver, "dummy") == 0);
+    if (!unseen || (asked != nullptr && *asked != '\0')) {
+      // The game reads keys, never text: no input method in between.
+      SDL_StopTextInput();
+      return true;
+    }
+    SDL_QuitSubSystem(Subsystems);
+    reason = std::string("only the ") + driver + " video driver, which shows nothing, could start";
+  } else {
+    reason = SDL_GetError();
   }
   std::fprintf(stderr,
                "nakrulen: no display found (SDL: %s); run it in a graphical session or set "
                "DISPLAY\n",
-               SDL_GetError());
+               reason.c_str());
   std::fflush(stderr);
   // The clock and the event queue still work without video.
   SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);

@@ -1,0 +1,240 @@
+// The parts of the SDL system layer that need no display: key codes, message-box lines,
+// dialog units, frames, cursor rectangles, the icon file and the music objects.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl/music.h"
+#include "platform/sdl/system_cursor.h"
+#include "platform/sdl/system_dialog.h"
+#include "platform/sdl/system_events.h"
+#include "platform/sdl/system_message_box.h"
+#include "platform/sdl/system_window.h"
+#include "platform/sdl/window_registry.h"
+
+namespace {
+
+using platform::sdl::VirtualKeyOf;
+
+struct KeyCase {
+  const char* name;
+  SDL_Scancode scancode;
+  SDL_Keycode sym;
+  uint32_t virtualKey;
+};
+
+TEST(VirtualKeys, FollowTheLayoutForLettersAndDigitsAndThePositionOtherwise) {
+  const KeyCase cases[] = {
+      {"A", SDL_SCANCODE_A, SDLK_a, 0x41},
+      {"Z", SDL_SCANCODE_Z, SDLK_z, 0x5A},
+      {"F (toggles the mode)", SDL_SCANCODE_F, SDLK_f, 0x46},
+      {"A on a French layout (Q key)", SDL_SCANCODE_Q, SDLK_a, 0x41},
+      {"the A key on a Cyrillic layout", SDL_SCANCODE_A, 0x0430, 0x41},
+      {"0", SDL_SCANCODE_0, SDLK_0, 0x30},
+      {"1", SDL_SCANCODE_1, SDLK_1, 0x31},
+      {"9", SDL_SCANCODE_9, SDLK_9, 0x39},
+      {"1 on a French layout (&)", SDL_SCANCODE_1, SDLK_AMPERSAND, 0x31},
+      {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0x1B},
+      {"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, 0x0D},
+      {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0x0D},
+      {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 0x20},
+      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0x09},
+      {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0x25},
+      {"Up", SDL_SCANCODE_UP, SDLK_UP, 0x26},
+      {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0x27},
+      {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0x28},
+      {"F1", SDL_SCANCODE_F1, SDLK_F1, 0x70},
+      {"F12", SDL_SCANCODE_F12, SDLK_F12, 0x7B},
+      {"F13", SDL_SCANCODE_F13, SDLK_F13, 0x7C},
+      {"keypad 0", SDL_SCANCODE_KP_0, SDLK_KP_0, 0x60},
+      {"keypad 5", SDL_SCANCODE_KP_5, SDLK_KP_5, 0x65},
+      {"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0x10},
+      {"right Ctrl", SDL_SCANCODE_RCTRL, SDLK_RCTRL, 0x11},
+      {"minus", SDL_SCANCODE_MINUS, SDLK_MINUS, 0xBD},
+      {"a key without a code (mute)", SDL_SCANCODE_MUTE, SDLK_MUTE, 0},
+  };
+  for (const KeyCase& c : cases) {
+    SDL_Keysym key{};
+    key.scancode = c.scancode;
+    key.sym = c.sym;
+    EXPECT_EQ(VirtualKeyOf(key), c.virtualKey) << c.name;
+  }
+}
+
+struct LineCase {
+  const char* name;
+  const char* text;
+  const char* caption;
+  std::string line;
+};
+
+TEST(MessageBoxLine, IsOneUtf8LineWithTheDefaultCaptionForNone) {
+  const LineCase cases[] = {
+      {"empty caption (the missing sprite sheet)", "res/image.bmp", "",
+       "nakrulen: res/image.bmp"},
+      // "DIRECT3Dデバイスの作成に失敗しました"
+      {"no caption, Shift-JIS text",
+       "DIRECT3D\x83\x66\x83\x6F\x83\x43\x83\x58\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94\x73"
+       "\x82\xB5\x82\xDC\x82\xB5\x82\xBD",
+       nullptr, "nakrulen: Error: DIRECT3Dデバイスの作成に失敗しました"},
+      // "HALモードでDIRECT3Dデバイスを作成できません\nREFモードで再試行します"
+      {"two lines become one",
+       "HAL\x83\x82\x81\x5B\x83\x68\x82\xC5\x44\x49\x52\x45\x43\x54\x33\x44\x83\x66\x83\x6F\x83"
+       "\x43\x83\x58\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x0A\x52\x45"
+       "\x46\x83\x82\x81\x5B\x83\x68\x82\xC5\x8D\xC4\x8E\x8E\x8D\x73\x82\xB5\x82\xDC\x82\xB7",
+       nullptr,
+       "nakrulen: Error: HALモードでDIRECT3Dデバイスを作成できません REFモードで再試行します"},
+      // "エラー"
+      {"Shift-JIS caption", "text", "\x83\x47\x83\x89\x81\x5B", "nakrulen: エラー: text"},
+      {"no text", nullptr, nullptr, "nakrulen: Error: "},
+  };
+  for (const LineCase& c : cases)
+    EXPECT_EQ(platform::sdl::MessageBoxLine(c.text, c.caption), c.line) << c.name;
+}
+
+TEST(DialogUnits, BecomeScaledPixelsOfTheDialogFont) {
+  platform::sdl::DialogUnits units;  // 6 x 12 pixel characters, drawn twice as large
+  EXPECT_EQ(units.X(8), 24);
+  EXPECT_EQ(units.X(72), 216);
+  EXPECT_EQ(units.X(90), 270);
+  EXPECT_EQ(units.Y(64), 192);
+  EXPECT_EQ(units.Y(10), 30);
+  EXPECT_EQ(units.Y(115), 346);  // 172.5 rounds up
+  // Odd font sizes round to the nearest pixel before scaling.
+  units.baseX = 5;
+  units.baseY = 13;
+  EXPECT_EQ(units.X(3), 8);    // 3.75 -> 4
+  EXPECT_EQ(units.Y(10), 32);  // 16.25 -> 16
+  units.scale = 1;
+  EXPECT_EQ(units.X(58), 73);  // 72.5 -> 73
+}
+
+TEST(WindowFrames, AdjustWindowRectAddsTheFrameOfDecoratedStylesOnly) {
+  using namespace platform::style;
+  platform::sdl::WindowSystem windows(false);
+  const platform::Rect client{0, 0, 640, 480};
+  const platform::sdl::Frame f = platform::sdl::FixedFrame;
+  const platform::Rect grown{-f.left, -f.top, 640 + f.right, 480 + f.bottom};
+  struct Case {
+    const char* name;
+    uint32_t style;
+    bool framed;
+  };
+  const Case cases[] = {
+      {"popup with caption (what start-up measures)", Popup | Caption | SysMenu, true},
+      {"overlapped window (what start-up creates)", Visible | SysMenu | MinimizeBox, true},
+      {"window mode", Caption | SysMenu | MinimizeBox, true},
+      {"bare popup (full screen)", Popup, false},
+      {"visible bare popup", Popup | Visible, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::sdl::HasFrame(c.style), c.framed) << c.name;
+    const platform::Rect r = windows.AdjustWindowRect(client, c.style);
+    const platform::Rect& expected = c.framed ? grown : client;
+    EXPECT_EQ(r.left, expected.left) << c.name;
+    EXPECT_EQ(r.top, expected.top) << c.name;
+    EXPECT_EQ(r.right, expected.right) << c.name;
+    EXPECT_EQ(r.bottom, expected.bottom) << c.name;
+  }
+  // Extreme rectangles saturate instead of overflowing.
+  const platform::Rect huge =
+      windows.AdjustWindowRect({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, Caption);
+  EXPECT_EQ(huge.left, INT32_MIN);
+  EXPECT_EQ(huge.right, INT32_MAX);
+}
+
+TEST(WindowSystemWithoutVideo, CreatesNoWindowAndAnswersForUnknownHandles) {
+  platform::sdl::WindowSystem windows(false);
+  platform::WindowClass windowClass;
+  windowClass.proc = [](platform::WindowHandle, uint32_t, uintptr_t, intptr_t) -> intptr_t {
+    ADD_FAILURE() << "no window, no message";
+    return 0;
+  };
+  windowClass.className = "test";
+  EXPECT_TRUE(windows.RegisterClass(windowClass));
+  EXPECT_EQ(windows.CreateWindow("test", "t", platform::style::Visible, 0, 0, 646, 509), 0u);
+  EXPECT_EQ(windows.Send(12345, platform::msg::Create, 0, 0), 0);
+  const platform::Rect rect = windows.GetClientRect(12345);
+  EXPECT_EQ(rect.right, 0);
+  EXPECT_EQ(platform::sdl::WindowFromHandle(12345), nullptr);
+  windows.SetWindowPos(12345, 0, 0, 10, 10, true);  // nothing to place, nothing happens
+}
+
+TEST(CursorClipping, ScreenRectanglesBecomeWindowRectangles) {
+  using platform::sdl::ScreenRectToWindow;
+  struct Case {
+    const char* name;
+    platform::Rect rect;
+    platform::Point origin;
+    SDL_Rect expected;
+  };
+  const Case cases[] = {
+      {"full screen at the desktop's corner", {1, 1, 639, 479}, {0, 0}, {1, 1, 638, 478}},
+      {"a window further in", {1, 1, 639, 479}, {320, 283}, {-319, -282, 638, 478}},
+      {"an upside-down rectangle is empty", {10, 10, 5, 5}, {0, 0}, {10, 10, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect r = ScreenRectToWindow(c.rect, c.origin);
+    EXPECT_EQ(r.x, c.expected.x) << c.name;
+    EXPECT_EQ(r.y, c.expected.y) << c.name;
+    EXPECT_EQ(r.w, c.expected.w) << c.name;
+    EXPECT_EQ(r.h, c.expected.h) << c.name;
+  }
+}
+
+// Runs with the working directory in a fresh folder, and back.
+class InFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("nakrulen-icon-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(folder_ / "res");
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path previous_, folder_;
+};
+
+TEST_F(InFolder, TheIconIsResource102FromItsFileAndNothingWhenItIsMissingOrBroken) {
+  platform::sdl::WindowSystem windows(false);
+  EXPECT_EQ(windows.LoadIcon(102), 0u) << "no file yet";
+
+  {
+    std::ofstream broken("res/icon-32.bmp", std::ios::binary);
+    broken << "BM this is no bitmap";
+  }
+  EXPECT_EQ(windows.LoadIcon(102), 0u) << "broken file";
+
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 24, SDL_PIXELFORMAT_BGR24);
+  ASSERT_NE(icon, nullptr);
+  SDL_FillRect(icon, nullptr, SDL_MapRGB(icon->format, 200, 40, 40));
+  ASSERT_EQ(SDL_SaveBMP(icon, "res/icon-32.bmp"), 0);
+  SDL_FreeSurface(icon);
+  EXPECT_NE(windows.LoadIcon(102), 0u);
+  EXPECT_EQ(windows.LoadIcon(101), 0u) << "only the program icon is a resource";
+}
+
+TEST(MusicObjects, InitialiseAddThePortStopAndRelease) {
+  platform::music::Performance* performance = platform::sdl::CreateMusicPerformance();
+  ASSERT_NE(performance, nullptr);
+  EXPECT_LT(performance->AddPort(), 0) << "a port needs an initialised performance";
+  EXPECT_EQ(performance->Init(nullptr, 0), platform::Ok);
+  EXPECT_EQ(performance->AddPort(), platform::Ok);
+  EXPECT_EQ(performance->Stop(), platform::Ok);
+  EXPECT_EQ(performance->Stop(), platform::Ok);
+  performance->Release();
+
+  platform::music::Loader* loader = platform::sdl::CreateMusicLoader();
+  ASSERT_NE(loader, nullptr);
+  loader->Release();
+}
+
+}  // namespace

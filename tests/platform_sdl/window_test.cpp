@@ -1,0 +1,347 @@
+// The main window on a real display: creation and placement, messages from SDL events, focus
+// through the X server, cursor and clock.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/system_events.h"
+#include "platform/sdl/window_registry.h"
+#include "tests/platform_sdl/sdl_test_support.h"
+
+namespace {
+
+using platform::Message;
+namespace msg = platform::msg;
+namespace style = platform::style;
+
+constexpr char ClassName[] = " - Nakrulen - ";
+
+// What the window procedure was sent, in order.
+std::vector<Message> received;
+
+intptr_t RecordingProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                       intptr_t lParam) {
+  received.push_back(Message{window, message, wParam, lParam});
+  return 0;
+}
+
+class WindowTest : public sdltest::DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (IsSkipped()) return;
+    received.clear();
+    platform::WindowClass windowClass;
+    windowClass.proc = RecordingProc;
+    windowClass.className = ClassName;
+    ASSERT_TRUE(System().RegisterClass(windowClass));
+  }
+
+  // The game's own start-up placement: a 640 x 480 client area grown by the frame.
+  platform::WindowHandle CreateMainWindow(const char* title = ClassName) {
+    const platform::Rect desktop = System().GetDesktopRect();
+    const platform::Rect frame =
+        System().AdjustWindowRect({0, 0, 640, 480}, style::Popup | style::Caption | style::SysMenu);
+    const platform::WindowHandle window = System().CreateWindow(
+        ClassName, title, style::Visible | style::SysMenu | style::MinimizeBox,
+        desktop.right / 2 - 320, desktop.bottom / 2 - 240, frame.right - frame.left,
+        frame.bottom - frame.top);
+    System().ShowWindow(window);
+    return window;
+  }
+
+  // Lets SDL catch up with the X server (placement, focus), keeping the messages.
+  std::vector<Message> Settle(uint32_t ms = 300) { return Collect(ms); }
+
+  static bool Has(const std::vector<Message>& messages, uint32_t message, uintptr_t wParam) {
+    return std::any_of(messages.begin(), messages.end(), [&](const Message& m) {
+      return m.message == message && m.wParam == wParam;
+    });
+  }
+  static std::vector<Message> Only(const std::vector<Message>& messages, uint32_t message) {
+    std::vector<Message> kept;
+    for (const Message& m : messages)
+      if (m.message == message) kept.push_back(m);
+    return kept;
+  }
+};
+
+void ExpectClientSize(platform::Platform& system, platform::WindowHandle window, int width,
+                      int height, const char* when) {
+  const platform::Rect client = system.GetClientRect(window);
+  EXPECT_EQ(client.left, 0) << when;
+  EXPECT_EQ(client.top, 0) << when;
+  EXPECT_EQ(client.right, width) << when;
+  EXPECT_EQ(client.bottom, height) << when;
+}
+
+TEST_F(WindowTest, CreateIsSentBeforeCreateWindowReturnsAndTheTitleIsConverted) {
+  // "テスト窓"
+  const platform::WindowHandle window = CreateMainWindow("\x83\x65\x83\x58\x83\x67\x91\x8B");
+  ASSERT_NE(window, 0u);
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.front().message, msg::Create);
+  EXPECT_EQ(received.front().window, window);
+  SDL_Window* sdlWindow = platform::sdl::WindowFromHandle(window);
+  ASSERT_NE(sdlWindow, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow), "テスト窓");
+  EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN, SDL_WINDOW_SHOWN);
+  EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_BORDERLESS, 0u);
+  EXPECT_EQ(platform::sdl::WindowFromHandle(window + 1000), nullptr);
+  EXPECT_EQ(System().CreateWindow("no such class", "", style::Visible, 0, 0, 10, 10), 0u);
+}
+
+TEST_F(WindowTest, TheClientAreaStays640By480ThroughEveryModeSwitch) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  Settle();
+  ExpectClientSize(System(), window, 640, 480, "after creation");
+
+  // What the F key does, twice over: full screen, window, full screen, window.
+  const platform::Rect desktop = System().GetDesktopRect();
+  for (int round = 0; round < 2; ++round) {
+    System().SetWindowStyle(window, style::Popup);
+    System().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
+    Settle();
+    ExpectClientSize(System(), window, desktop.right - desktop.left, desktop.bottom - desktop.top,
+                     "covering the desktop");
+    EXPECT_NE(SDL_GetWindowFlags(platform::sdl::WindowFromHandle(window)) & SDL_WINDOW_BORDERLESS,
+              0u);
+    const platform::Point origin = System().ClientToScreen(window, {0, 0});
+    EXPECT_EQ(origin.x, desktop.left);
+    EXPECT_EQ(origin.y, desktop.top);
+
+    System().SetWindowStyle(window, style::Caption | style::SysMenu | style::MinimizeBox);
+    System().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
+    const platform::Rect frame =
+        System().AdjustWindowRect({0, 0, 640, 480}, style::Popup | style::Caption | style::SysMenu);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    System().SetWindowPos(window, (desktop.right - width) / 2, (desktop.bottom - height) / 2,
+                          width, height, true);
+    Settle();
+    ExpectClientSize(System(), window, 640, 480, "back in a window");
+    EXPECT_EQ(SDL_GetWindowFlags(platform::sdl::WindowFromHandle(window)) & SDL_WINDOW_BORDERLESS,
+              0u);
+    // The client area sits inside the window placed at the centre, by the frame.
+    const platform::Point client = System().ClientToScreen(window, {10, 20});
+    EXPECT_EQ(client.x, (desktop.right - width) / 2 - frame.left + 10);
+    EXPECT_EQ(client.y, (desktop.bottom - height) / 2 - frame.top + 20);
+  }
+}
+
+TEST_F(WindowTest, KeysBecomeKeyDownWithVirtualKeysAndTheRepeatBit) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  Settle();
+  struct Case {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    bool repeat;
+    uint32_t virtualKey;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false, 0x1B}, {SDL_SCANCODE_F, SDLK_f, false, 0x46},
+      {SDL_SCANCODE_F, SDLK_f, true, 0x46},            {SDL_SCANCODE_F, SDLK_f, true, 0x46},
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, false, 0x0D}, {SDL_SCANCODE_UP, SDLK_UP, false, 0x26},
+      {SDL_SCANCODE_F1, SDLK_F1, false, 0x70},         {SDL_SCANCODE_7, SDLK_7, false, 0x37},
+  };
+  for (const Case& c : cases) sdltest::PushKey(window, c.scancode, c.sym, true, c.repeat);
+  sdltest::PushKey(0, SDL_SCANCODE_Z, SDLK_z);  // a key SDL gave no window: the main one's
+  sdltest::PushKey(window, SDL_SCANCODE_MUTE, SDLK_MUTE);  // no virtual key: no message
+  sdltest::PushKey(window, SDL_SCANCODE_F, SDLK_f, false);
+  const std::vector<Message> messages = Collect(1000, [](const std::vector<Message>& m) {
+    return !Only(m, msg::KeyUp).empty();
+  });
+
+  const std::vector<Message> downs = Only(messages, msg::KeyDown);
+  ASSERT_EQ(downs.size(), std::size(cases) + 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(downs[i].window, window);
+    EXPECT_EQ(downs[i].wParam, cases[i].virtualKey) << i;
+    EXPECT_EQ((downs[i].lParam & platform::sdl::KeyRepeatBit) != 0, cases[i].repeat) << i;
+    EXPECT_EQ(downs[i].lParam & 0xFFFF, 1) << "repeat count";
+  }
+  EXPECT_EQ(downs.back().window, window);
+  EXPECT_EQ(downs.back().wParam, 0x5Au);
+  const std::vector<Message> ups = Only(messages, msg::KeyUp);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0].wParam, 0x46u);
+  EXPECT_NE(ups[0].lParam & platform::sdl::KeyReleaseBit, 0);
+
+  // Dispatching hands a message to the window's procedure.
+  received.clear();
+  System().DispatchMessage(downs[0]);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].message, msg::KeyDown);
+  EXPECT_EQ(received[0].wParam, 0x1Bu);
+}
+
+TEST_F(WindowTest, FocusChangesBecomeOneActivateAppEach) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  Settle(500);
+  sdltest::PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);  // whatever the state was
+  Collect(100);
+  for (SDL_WindowEventID what : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED,
+                                 SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_LOST,
+                                 SDL_WINDOWEVENT_FOCUS_GAINED})
+    sdltest::PushWindowEvent(window, what);
+  const std::vector<Message> activations = Only(Collect(300), msg::ActivateApp);
+  ASSERT_EQ(activations.size(), 3u);
+  EXPECT_EQ(activations[0].wParam, 1u);
+  EXPECT_EQ(activations[1].wParam, 0u);
+  EXPECT_EQ(activations[2].wParam, 1u);
+  EXPECT_EQ(activations[0].window, window);
+}
+
+// Runs xdotool; false when it is not there or fails.
+bool XdoTool(const std::string& arguments) {
+  const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST_F(WindowTest, FocusGivenByTheXServerActivatesAndDeactivates) {
+  if (!XdoTool("version")) GTEST_SKIP() << "no xdotool";
+  const platform::WindowHandle window = CreateMainWindow("nakrulen focus test main");
+  ASSERT_NE(window, 0u);
+  // The state the activations so far say, and waiting for a change of it.
+  int active = -1;
+  auto waitFor = [&](bool wanted) {
+    const std::vector<Message> messages = Collect(3000, [&](const std::vector<Message>& m) {
+      return !m.empty() && m.back().message == msg::ActivateApp &&
+             m.back().wParam == (wanted ? 1u : 0u);
+    });
+    for (const Message& m : Only(messages, msg::ActivateApp)) {
+      EXPECT_EQ(m.window, window);
+      active = m.wParam != 0 ? 1 : 0;
+    }
+    return active == (wanted ? 1 : 0);
+  };
+  // A shown window gets the focus (SDL gives it when there is no window manager, a window
+  // manager activates a raised window), and with it the first activation.
+  EXPECT_TRUE(waitFor(true)) << "shown";
+
+  // Another application's window; showing it may already take the focus.
+  SDL_Window* other =
+      SDL_CreateWindow("nakrulen focus test other", 0, 0, 100, 100, SDL_WINDOW_SHOWN);
+  ASSERT_NE(other, nullptr);
+  Collect(500);
+  ASSERT_TRUE(XdoTool("search --name '^nakrulen focus test main$' windowfocus --sync"));
+  EXPECT_TRUE(waitFor(true)) << "focus on ours";
+  ASSERT_TRUE(XdoTool("search --name '^nakrulen focus test other$' windowfocus --sync"));
+  EXPECT_TRUE(waitFor(false)) << "focus elsewhere";
+  ASSERT_TRUE(XdoTool("search --name '^nakrulen focus test main$' windowfocus --sync"));
+  EXPECT_TRUE(waitFor(true)) << "focus back";
+  SDL_DestroyWindow(other);
+}
+
+TEST_F(WindowTest, ClosingDestroysOnceAndQuitCarriesItsCode) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  Settle();
+  sdltest::PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+  sdltest::PushQuit();  // the quit request that may follow a close
+  const std::vector<Message> destroys = Only(Collect(300), msg::Destroy);
+  ASSERT_EQ(destroys.size(), 1u);
+  EXPECT_EQ(destroys[0].window, window);
+
+  System().PostQuitMessage(7);
+  const std::vector<Message> quits = Only(Collect(100), msg::Quit);
+  ASSERT_EQ(quits.size(), 1u);
+  EXPECT_EQ(quits[0].wParam, 7u);
+}
+
+TEST_F(WindowTest, AQuitRequestDestroysTheMainWindowAndCloseThroughDefWindowProcToo) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  Settle();
+  sdltest::PushQuit();
+  const std::vector<Message> destroys = Only(Collect(300), msg::Destroy);
+  ASSERT_EQ(destroys.size(), 1u);
+  EXPECT_EQ(destroys[0].window, window);
+
+  // A second window: Close handed to DefWindowProc destroys it at once.
+  const platform::WindowHandle second =
+      System().CreateWindow(ClassName, "second", style::Popup, 0, 0, 50, 50);
+  ASSERT_NE(second, 0u);
+  received.clear();
+  EXPECT_EQ(System().DefWindowProc(second, msg::Close, 0, 0), 0);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].message, msg::Destroy);
+  EXPECT_EQ(received[0].window, second);
+  EXPECT_EQ(System().DefWindowProc(second, msg::KeyDown, 0x46, 0), 0);
+  EXPECT_EQ(received.size(), 1u) << "other messages do nothing";
+}
+
+TEST_F(WindowTest, TheCursorCounterClippingAndPosition) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  Settle();
+  EXPECT_EQ(System().ShowCursor(false), -1);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_EQ(System().ShowCursor(false), -2);
+  EXPECT_EQ(System().ShowCursor(true), -1);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "still below zero";
+  EXPECT_EQ(System().ShowCursor(true), 0);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+  SDL_Window* sdlWindow = platform::sdl::WindowFromHandle(window);
+  const platform::Point origin = System().ClientToScreen(window, {0, 0});
+  const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
+  System().ClipCursor(&clip);
+  const SDL_Rect* confined = SDL_GetWindowMouseRect(sdlWindow);
+  ASSERT_NE(confined, nullptr);
+  EXPECT_EQ(confined->x, 1);
+  EXPECT_EQ(confined->y, 1);
+  EXPECT_EQ(confined->w, 638);
+  EXPECT_EQ(confined->h, 478);
+  System().ClipCursor(nullptr);
+  EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
+
+  SDL_WarpMouseGlobal(123, 45);
+  Settle(100);
+  const platform::Point cursor = System().GetCursorPos();
+  EXPECT_EQ(cursor.x, 123);
+  EXPECT_EQ(cursor.y, 45);
+}
+
+TEST_F(WindowTest, TheClockAndTheIconOfTheClass) {
+  const uint32_t before = System().TimeMs();
+  System().Sleep(30);
+  EXPECT_GE(System().TimeMs() - before, 30u);
+  EXPECT_LE(std::abs(static_cast<long>(System().CalendarTime() - std::time(nullptr))), 2);
+
+  // The program's icon from the working directory (the source tree here), on the window.
+  const platform::IconHandle icon = System().LoadIcon(102);
+  if (icon == 0) GTEST_SKIP() << "no res/icon-32.bmp";
+  platform::WindowClass withIcon;
+  withIcon.proc = RecordingProc;
+  withIcon.icon = icon;
+  withIcon.className = "with icon";
+  ASSERT_TRUE(System().RegisterClass(withIcon));
+  EXPECT_NE(System().CreateWindow("with icon", "icon", style::Visible, 0, 0, 100, 100), 0u);
+}
+
+TEST_F(WindowTest, MusicObjectsComeFromCoCreateInstance) {
+  EXPECT_EQ(System().CoInitialize(), platform::Ok);
+  void* performance = nullptr;
+  void* loader = nullptr;
+  ASSERT_EQ(System().CoCreateInstance(platform::music::ObjectClass::Performance, &performance),
+            platform::Ok);
+  ASSERT_EQ(System().CoCreateInstance(platform::music::ObjectClass::Loader, &loader),
+            platform::Ok);
+  auto* music = static_cast<platform::music::Performance*>(performance);
+  EXPECT_EQ(music->Init(nullptr, 0), platform::Ok);
+  EXPECT_EQ(music->AddPort(), platform::Ok);
+  EXPECT_EQ(music->Stop(), platform::Ok);
+  static_cast<platform::music::Loader*>(loader)->Release();
+  music->Release();
+  System().CoUninitialize();
+}
+
+}  // namespace
