@@ -1,26 +1,15 @@
 // The overlap search and the steering helpers. Every intermediate of the steering is a
 // single-precision float (stored to a float), as the game's arithmetic always was; only
-// the library calls (atan2, pow, cos, sin) work in double.
+// the library calls (atan2, cos, sin) work in double.
 #include "game/collision.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "game/object_pool.h"
-#include "game/overlap_index.h"
-
-bool overlapIndexEnabled = true;
+#include "game/pass_index.h"
 
 namespace {
-
-constexpr int32_t TrackedSides = 4;
-constexpr int32_t Words = PoolSize / 64;
-
-uint64_t sideBits[TrackedSides][Words];
-bool passLive = false;
-int32_t passSlot = -1;
-
-bool IsTrackedSide(int32_t side) { return side >= 0 && side < TrackedSides; }
 
 // The box: half as wide as the sprite and as tall as it; the integer halving comes first.
 float HalfWidth(const GameObject& o) { return static_cast<float>(o.srcW >> 2) * o.scaleX; }
@@ -30,8 +19,6 @@ struct Box {
   float x, y, halfWidth, halfHeight;
 };
 
-Box BoxOf(const GameObject& o) { return {o.x, o.y, HalfWidth(o), HalfHeight(o)}; }
-
 // Slot i is a candidate of the search of self for side: the tests before any arithmetic.
 bool Qualifies(int32_t i, int32_t self, int32_t side) {
   const GameObject& o = ObjectPool.slots[i];
@@ -40,64 +27,32 @@ bool Qualifies(int32_t i, int32_t self, int32_t side) {
 
 // Strict on every edge: boxes that only touch do not overlap.
 bool Overlaps(const Box& s, const GameObject& o) {
-  const float ox = o.x;
-  const float oy = o.y;
   const float ow = HalfWidth(o);
   const float oh = HalfHeight(o);
   const float sLeft = s.x - s.halfWidth;
-  const float oRight = ox + ow;
+  const float oRight = o.x + ow;
   if (!(sLeft < oRight)) return false;
   const float sRight = s.x + s.halfWidth;
-  const float oLeft = ox - ow;
+  const float oLeft = o.x - ow;
   if (!(sRight > oLeft)) return false;
   const float sBottom = s.y - s.halfHeight;
-  const float oTop = oy + oh;
+  const float oTop = o.y + oh;
   if (!(sBottom < oTop)) return false;
   const float sTop = s.y + s.halfHeight;
-  const float oBottom = oy - oh;
+  const float oBottom = o.y - oh;
   return sTop > oBottom;
-}
-
-void NoteSlot(int32_t index) {
-  const uint64_t bit = uint64_t{1} << (index & 63);
-  const int32_t word = index >> 6;
-  for (auto& bits : sideBits) bits[word] &= ~bit;
-  const GameObject& o = ObjectPool.slots[index];
-  if (o.active && IsTrackedSide(o.side)) sideBits[o.side][word] |= bit;
 }
 
 }  // namespace
 
-void BeginOverlapPass() {
-  passLive = false;
-  passSlot = -1;
-  if (!overlapIndexEnabled) return;
-  std::memset(sideBits, 0, sizeof sideBits);
-  for (int32_t i = 0; i < PoolSize; ++i) NoteSlot(i);
-  passLive = true;
-}
-
-void SetOverlapPassSlot(int32_t index) { passSlot = index; }
-
-void NoteOverlapCandidate(int32_t index) {
-  if (passLive) NoteSlot(index);
-}
-
-void EndOverlapPass() {
-  passLive = false;
-  passSlot = -1;
-}
-
 int32_t FindOverlap(int32_t self, int32_t side) {
-  const Box s = BoxOf(ObjectPool.slots[self]);
-  if (passLive && IsTrackedSide(side)) {
-    for (int32_t word = 0; word < Words; ++word) {
-      uint64_t bits = sideBits[side][word];
-      // The running behaviour may have changed its own side since it was noted.
-      if (passSlot >= 0 && (passSlot >> 6) == word) bits |= uint64_t{1} << (passSlot & 63);
-      while (bits != 0) {
+  const GameObject& me = ObjectPool.slots[self];
+  const Box s = {me.x, me.y, HalfWidth(me), HalfHeight(me)};
+  uint64_t words[NoteWords];
+  if (const uint64_t* noted = NotedSideSlots(side, words)) {
+    for (int32_t word = 0; word < NoteWords; ++word) {
+      for (uint64_t bits = noted[word]; bits != 0; bits &= bits - 1) {
         const int32_t i = word * 64 + __builtin_ctzll(bits);
-        bits &= bits - 1;
         if (Qualifies(i, self, side) && Overlaps(s, ObjectPool.slots[i])) return i;
       }
     }
@@ -115,7 +70,9 @@ float Distance(float ax, float ay, float bx, float by) {
   const float dx2 = dx * dx;
   const float dy2 = dy * dy;
   const float sum = dx2 + dy2;
-  return static_cast<float>(std::pow(static_cast<double>(sum), 0.5));
+  // The sum raised to the power 0.5: for every float the correctly rounded square root is
+  // bit for bit what the power gives, at a fraction of its cost.
+  return std::sqrt(sum);
 }
 
 int32_t AngleTo(float ax, float ay, float bx, float by) {

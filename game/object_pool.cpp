@@ -3,7 +3,7 @@
 #include "game/object_pool.h"
 
 #include "game/behaviours.h"
-#include "game/overlap_index.h"
+#include "game/pass_index.h"
 #include "gfx/quad_renderer.h"
 
 ObjectPoolRecord ObjectPool;
@@ -29,40 +29,55 @@ void ResetObjectPool() {
   for (int32_t i = 0; i < PoolSize; ++i) FreeObject(i);
 }
 
-void SpawnObject(float x, float y, float z, int32_t kind, int32_t side, uint8_t facing,
-                 float strength) {
+namespace {
+
+// The free slot with the lowest index, -1 when every slot is in use.
+int32_t LowestFreeSlot() {
+  const int32_t noted = NotedFreeSlot();
+  if (noted != -2) return noted;
   for (int32_t i = 0; i < PoolSize; ++i) {
-    GameObject& o = ObjectPool.slots[i];
-    if (o.active) continue;
-    // The look (colour, rectangle, blend) and the list flag stay as the slot held them;
-    // the object's first update sets its look.
-    o.x = x;
-    o.y = y;
-    o.z = z;
-    o.scaleX = 1.0f;
-    o.scaleY = 1.0f;
-    o.angle = 0.0f;
-    o.texture = 0;
-    o.visible = 1;
-    o.vx = 0.0f;
-    o.vy = 0.0f;
-    o.heading = 0.0f;
-    o.kind = kind;
-    o.state = 0;
-    o.timer = 0;
-    o.side = side;
-    o.initialised = 0;
-    o.target = -1;
-    o.facing = facing;
-    o.animTick = 0;
-    o.strength = strength;
-    o.active = 1;
-    NoteOverlapCandidate(i);
-    return;
+    if (!ObjectPool.slots[i].active) return i;
   }
+  return -1;
 }
 
-void FreeObject(int32_t index) { ObjectPool.slots[index].active = 0; }
+}  // namespace
+
+void SpawnObject(float x, float y, float z, int32_t kind, int32_t side, uint8_t facing,
+                 float strength) {
+  const int32_t i = LowestFreeSlot();
+  if (i < 0) return;  // the pool is full: nothing is spawned
+  GameObject& o = ObjectPool.slots[i];
+  // The look (colour, rectangle, blend) and the list flag stay as the slot held them;
+  // the object's first update sets its look.
+  o.x = x;
+  o.y = y;
+  o.z = z;
+  o.scaleX = 1.0f;
+  o.scaleY = 1.0f;
+  o.angle = 0.0f;
+  o.texture = 0;
+  o.visible = 1;
+  o.vx = 0.0f;
+  o.vy = 0.0f;
+  o.heading = 0.0f;
+  o.kind = kind;
+  o.state = 0;
+  o.timer = 0;
+  o.side = side;
+  o.initialised = 0;
+  o.target = -1;
+  o.facing = facing;
+  o.animTick = 0;
+  o.strength = strength;
+  o.active = 1;
+  NoteSlot(i);
+}
+
+void FreeObject(int32_t index) {
+  ObjectPool.slots[index].active = 0;
+  NoteSlot(index);
+}
 
 void SetObjectVisual(int32_t index, float x, float y, float z, float scaleX, float scaleY,
                      float angle, int32_t texture, uint32_t color, int32_t srcX, int32_t srcY,
@@ -86,14 +101,14 @@ void SetObjectVisual(int32_t index, float x, float y, float z, float scaleX, flo
 
 void UpdateObjects() {
   ObjectPool.drawCount = 0;
-  BeginOverlapPass();
+  BeginPassIndex();
   for (int32_t i = 0; i < PoolSize; ++i) {
     GameObject& o = ObjectPool.slots[i];
     o.listed = 1;
     ObjectPool.drawList[i] = -1;
     if (!o.active) continue;
 
-    SetOverlapPassSlot(i);
+    SetPassSlot(i);
     switch (o.kind) {
       case Submarine:
         UpdateSubmarine(i);
@@ -113,7 +128,7 @@ void UpdateObjects() {
       default:
         break;
     }
-    NoteOverlapCandidate(i);
+    NoteSlot(i);
 
     // Also when the behaviour has just freed the object: it is drawn once more this frame.
     if (o.visible) {
@@ -121,31 +136,51 @@ void UpdateObjects() {
       ++ObjectPool.drawCount;
     }
   }
-  EndOverlapPass();
+  EndPassIndex();
 }
 
 void SortObjectsByDepth() {
+  // A selection sort on the integer depth: each pass finds the smallest key among the
+  // objects not yet placed and places all objects of that key in slot order. The passes
+  // run over a compact copy of the waiting objects' slots and keys, in slot order, which
+  // places exactly what passes over the whole pool would.
+  static int32_t waitingSlot[PoolSize];
+  static int32_t waitingKey[PoolSize];
+  int32_t waiting = 0;
+  for (int32_t i = 0; i < PoolSize; ++i) {
+    const GameObject& o = ObjectPool.slots[i];
+    if (o.listed) continue;
+    waitingSlot[waiting] = i;
+    waitingKey[waiting] = DepthKey(o.z);
+    ++waiting;
+  }
+
   int32_t placed = 0;
   int32_t passes = 0;
   while (placed < ObjectPool.drawCount) {
     if (++passes > PoolSize) break;
     int32_t key = 1024;
-    for (int32_t i = 0; i < PoolSize; ++i) {
-      const GameObject& o = ObjectPool.slots[i];
-      if (o.listed) continue;
-      const int32_t depth = DepthKey(o.z);
-      if (depth < key) key = depth;
+    for (int32_t w = 0; w < waiting; ++w) {
+      if (waitingKey[w] < key) key = waitingKey[w];
     }
+    // Those placed leave the compact list; the rest keep their order.
     const int32_t placedBefore = placed;
-    for (int32_t i = 0; i < PoolSize; ++i) {
-      GameObject& o = ObjectPool.slots[i];
-      if (o.listed || DepthKey(o.z) != key) continue;
-      o.listed = 1;
-      ObjectPool.drawList[placed] = i;
-      ++placed;
+    int32_t kept = 0;
+    for (int32_t w = 0; w < waiting; ++w) {
+      const int32_t slot = waitingSlot[w];
+      if (waitingKey[w] == key) {
+        ObjectPool.slots[slot].listed = 1;
+        ObjectPool.drawList[placed] = slot;
+        ++placed;
+      } else {
+        waitingSlot[kept] = slot;
+        waitingKey[kept] = waitingKey[w];
+        ++kept;
+      }
     }
-    // Nothing placed: the remaining objects lie beyond the key range, and every further
-    // pass would find the same nothing.
+    waiting = kept;
+    // Nothing placed: what remains lies beyond the key range, and every further pass
+    // would find the same nothing.
     if (placed == placedBefore) break;
   }
 }

@@ -1,0 +1,81 @@
+// The notes the behaviour pass keeps on free slots and on the sides of active slots.
+#include "game/pass_index.h"
+
+#include <cstring>
+
+bool passIndexEnabled = true;
+
+namespace {
+
+uint64_t freeSlots[NoteWords];
+uint64_t sideSlots[NotedSides][NoteWords];
+// What each slot was noted as: Unnoted, Free, Elsewhere (active, side beyond 0..3) or its
+// side. Most behaviours change neither, so most notes need no change of the bits.
+constexpr int8_t Free = -1;
+constexpr int8_t Elsewhere = -2;
+int8_t noted[PoolSize];
+
+int8_t NoteOf(const GameObject& o) {
+  if (!o.active) return Free;
+  if (o.side >= 0 && o.side < NotedSides) return static_cast<int8_t>(o.side);
+  return Elsewhere;
+}
+bool noting = false;
+int32_t passSlot = -1;
+
+}  // namespace
+
+void BeginPassIndex() {
+  noting = false;
+  passSlot = -1;
+  if (!passIndexEnabled) return;
+  std::memset(freeSlots, 0, sizeof freeSlots);
+  std::memset(sideSlots, 0, sizeof sideSlots);
+  for (int32_t i = 0; i < PoolSize; ++i) {
+    const int8_t note = NoteOf(ObjectPool.slots[i]);
+    noted[i] = note;
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    if (note == Free) {
+      freeSlots[i >> 6] |= bit;
+    } else if (note >= 0) {
+      sideSlots[note][i >> 6] |= bit;
+    }
+  }
+  noting = true;
+}
+
+void SetPassSlot(int32_t index) { passSlot = index; }
+
+void NoteSlot(int32_t index) {
+  if (!noting) return;
+  const int8_t note = NoteOf(ObjectPool.slots[index]);
+  const int8_t old = noted[index];
+  if (note == old) return;
+  noted[index] = note;
+  const uint64_t bit = uint64_t{1} << (index & 63);
+  const int32_t word = index >> 6;
+  if (old == Free) freeSlots[word] &= ~bit;
+  if (old >= 0) sideSlots[old][word] &= ~bit;
+  if (note == Free) freeSlots[word] |= bit;
+  if (note >= 0) sideSlots[note][word] |= bit;
+}
+
+void EndPassIndex() {
+  noting = false;
+  passSlot = -1;
+}
+
+int32_t NotedFreeSlot() {
+  if (!noting) return -2;
+  for (int32_t word = 0; word < NoteWords; ++word) {
+    if (freeSlots[word] != 0) return word * 64 + __builtin_ctzll(freeSlots[word]);
+  }
+  return -1;
+}
+
+const uint64_t* NotedSideSlots(int32_t side, uint64_t (&words)[NoteWords]) {
+  if (!noting || side < 0 || side >= NotedSides) return nullptr;
+  std::memcpy(words, sideSlots[side], sizeof words);
+  if (passSlot >= 0) words[passSlot >> 6] |= uint64_t{1} << (passSlot & 63);
+  return words;
+}
