@@ -9,6 +9,8 @@ program="$build/test_platform_sdl"
 [ -x "$program" ] || { echo "no $program: build the tests first" >&2; exit 2; }
 
 source "$(dirname "$0")/lib_xvfb.sh"
+# A sanitized build: the font and display libraries keep their caches to the end.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 
 WM_PID=
 cleanup() {
