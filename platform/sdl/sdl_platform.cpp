@@ -65,19 +65,14 @@ bool StartVideo() {
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform()
-      : video_(StartVideo()),
-        windows_(video_),
-        queue_(windows_),
-        cursor_(windows_, video_) {}
+      : video_(StartVideo()), windows_(video_), queue_(windows_), cursor_(windows_, video_) {}
 
   // Modal dialog.
   intptr_t DialogBox(const DialogTemplate& dialog, DialogProc proc) override {
     if (!video_) return -1;
     return RunDialog(dialog, proc, queue_);
   }
-  void EndDialog(DialogHandle dialog, intptr_t result) override {
-    sdl::EndDialog(dialog, result);
-  }
+  void EndDialog(DialogHandle dialog, intptr_t result) override { sdl::EndDialog(dialog, result); }
   void CheckDialogButton(DialogHandle dialog, int32_t id, bool checked) override {
     sdl::CheckDialogButton(dialog, id, checked);
   }
@@ -89,8 +84,7 @@ class SdlPlatform final : public Platform {
   }
   WindowHandle CreateWindow(const char* className, const char* title, uint32_t style, int32_t x,
                             int32_t y, int32_t width, int32_t height) override {
-    const WindowHandle window =
-        windows_.CreateWindow(className, title, style, x, y, width, height);
+    const WindowHandle window = windows_.CreateWindow(className, title, style, x, y, width, height);
     if (window != 0 && (style & style::Visible) != 0) queue_.NoteShown(window);
     return window;
   }
@@ -120,8 +114,7 @@ class SdlPlatform final : public Platform {
   intptr_t DispatchMessage(const Message& message) override {
     return windows_.Send(message.window, message.message, message.wParam, message.lParam);
   }
-  intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t,
-                         intptr_t) override {
+  intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) override {
     // Closing a window destroys it.
     if (message == msg::Close && windows_.MarkDestroyed(window))
       windows_.Send(window, msg::Destroy, 0, 0);

@@ -33,8 +33,8 @@ constexpr Colour DarkShadow{64, 64, 64};
 constexpr Colour Ink{0, 0, 0};
 
 // Pixel sizes before scaling.
-constexpr int RadioGlyph = 12;     // the radio button's circle
-constexpr int RadioTextGap = 4;    // from the circle to the text
+constexpr int RadioGlyph = 12;      // the radio button's circle
+constexpr int RadioTextGap = 4;     // from the circle to the text
 constexpr int GroupTextIndent = 7;  // of the group box's title from its left edge
 
 struct Control {
@@ -115,7 +115,9 @@ class Dialog {
 
   // Drawing.
   void Draw();
-  void SetColour(Colour colour) { SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255); }
+  void SetColour(Colour colour) {
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
+  }
   void Fill(const SDL_Rect& rect, Colour colour);
   void Bevel(const SDL_Rect& rect, Colour topLeft, Colour bottomRight);
   void Outline(const SDL_Rect& rect, Colour colour);
@@ -136,7 +138,7 @@ class Dialog {
   bool ttfStarted_ = false;
   DialogHandle handle_ = 0;
   int focus_ = -1;
-  int pressed_ = -1;         // the control the mouse button went down on
+  int pressed_ = -1;  // the control the mouse button went down on
   bool pressedInside_ = false;
   bool dirty_ = true;
   bool ended_ = false;
@@ -161,7 +163,8 @@ bool Dialog::LoadFont() {
   const std::string file = FindJapaneseFont(SjisToUtf8(template_.fontFace), true);
   if (file.empty()) return false;
   // Points at 96 dots per inch, as the dialog was laid out for.
-  const int points = template_.fontPoints > 0 && template_.fontPoints < 100 ? template_.fontPoints : 9;
+  const int points =
+      template_.fontPoints > 0 && template_.fontPoints < 100 ? template_.fontPoints : 9;
   const int pixels = (points * 96 + 36) / 72;
   TTF_Font* metrics = TTF_OpenFont(file.c_str(), pixels);
   if (metrics == nullptr) return false;
@@ -209,9 +212,10 @@ void Dialog::MakeLabels() {
 bool Dialog::Open() {
   const bool haveFont = LoadFont();
   if (!haveFont)
-    std::fputs("nakrulen: no Japanese font found for the screen-mode dialog; install one "
-               "(e.g. fonts-ipafont-gothic)\n",
-               stderr);
+    std::fputs(
+        "nakrulen: no Japanese font found for the screen-mode dialog; install one "
+        "(e.g. fonts-ipafont-gothic)\n",
+        stderr);
   Layout();
   const std::string title = SjisToUtf8(template_.title);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -343,7 +347,8 @@ void Dialog::OnMouse(const SDL_Event& event) {
     return;
   }
   const int pressed = pressed_;
-  const bool inside = pressed >= 0 && Inside(controls_[pressed].rect, event.button.x, event.button.y);
+  const bool inside =
+      pressed >= 0 && Inside(controls_[pressed].rect, event.button.x, event.button.y);
   pressed_ = -1;
   pressedInside_ = false;
   dirty_ = true;
@@ -489,7 +494,8 @@ void Dialog::DrawPushButton(int index) {
   // push button has the focus, the default button has it.
   const bool focused = index == focus_;
   const bool focusOnButton = focus_ >= 0 && controls_[focus_].IsPushButton();
-  const bool heavy = focusOnButton ? focused : control.description.kind == ControlKind::DefaultPushButton;
+  const bool heavy =
+      focusOnButton ? focused : control.description.kind == ControlKind::DefaultPushButton;
   const bool down = pressed_ == index && pressedInside_;
   SDL_Rect face = control.rect;
   Fill(face, Face);

@@ -23,7 +23,7 @@ namespace platform::sdl {
 // font's average character width, a vertical one an eighth of its height. The whole dialog is
 // then drawn `scale` times as large, so that it stays legible on today's screens.
 struct DialogUnits {
-  int32_t baseX = 6;  // average character width of the dialog font, in pixels
+  int32_t baseX = 6;   // average character width of the dialog font, in pixels
   int32_t baseY = 12;  // character height
   int32_t scale = 2;
   int32_t X(int32_t units) const;  // in scaled pixels

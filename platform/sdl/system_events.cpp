@@ -50,8 +50,7 @@ uint32_t VirtualKeyOf(const SDL_Keysym& key) {
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return 0x31 + (code - SDL_SCANCODE_1);
   if (code == SDL_SCANCODE_0) return 0x30;
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return 0x70 + (code - SDL_SCANCODE_F1);
-  if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24)
-    return 0x7C + (code - SDL_SCANCODE_F13);
+  if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) return 0x7C + (code - SDL_SCANCODE_F13);
   if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
     return 0x61 + (code - SDL_SCANCODE_KP_1);
   if (code == SDL_SCANCODE_KP_0) return 0x60;
@@ -75,8 +74,7 @@ void MessageQueue::PostQuit(int32_t exitCode) {
   Post(0, msg::Quit, static_cast<uintptr_t>(static_cast<uint32_t>(exitCode)), 0);
 }
 
-void MessageQueue::Post(WindowHandle window, uint32_t message, uintptr_t wParam,
-                        intptr_t lParam) {
+void MessageQueue::Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   queue_.push_back(Message{window, message, wParam, lParam});
 }
 

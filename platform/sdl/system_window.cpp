@@ -55,9 +55,8 @@ bool WindowSystem::RegisterClass(const WindowClass& windowClass) {
   return true;
 }
 
-WindowHandle WindowSystem::CreateWindow(const char* className, const char* title,
-                                        uint32_t style, int32_t x, int32_t y, int32_t width,
-                                        int32_t height) {
+WindowHandle WindowSystem::CreateWindow(const char* className, const char* title, uint32_t style,
+                                        int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!video_ || className == nullptr) return 0;
   auto found = classes_.find(className);
   if (found == classes_.end()) return 0;
@@ -73,13 +72,13 @@ WindowHandle WindowSystem::CreateWindow(const char* className, const char* title
   uint32_t flags = SDL_WINDOW_HIDDEN | (framed ? 0 : SDL_WINDOW_BORDERLESS);
   // Made ready for OpenGL where it is available, so that the accelerated renderer the device
   // puts on it does not have to recreate (unmap and map again) the window.
-  SDL_Window* window = SDL_CreateWindow(
-      titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
-      ClampToInt32(int64_t{y} + frame.top), clientWidth, clientHeight, flags | SDL_WINDOW_OPENGL);
+  SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
+                                        ClampToInt32(int64_t{y} + frame.top), clientWidth,
+                                        clientHeight, flags | SDL_WINDOW_OPENGL);
   if (window == nullptr) {
-    window = SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
-                              ClampToInt32(int64_t{y} + frame.top), clientWidth, clientHeight,
-                              flags);
+    window =
+        SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
+                         ClampToInt32(int64_t{y} + frame.top), clientWidth, clientHeight, flags);
   }
   if (window == nullptr) return 0;
   if (windowClass.icon != 0 && windowClass.icon <= icons_.size())

@@ -117,11 +117,7 @@ TEST_F(DialogTest, MouseAndKeyboardWorkTheDialogLikeADialog) {
        IdStart,
        0,
        {IdFullScreenRadio, IdFullScreenRadio, IdStart}},
-      {"Tab moves to EXIT and Enter presses the focused button",
-       {Tab, Enter},
-       IdExit,
-       1,
-       {IdExit}},
+      {"Tab moves to EXIT and Enter presses the focused button", {Tab, Enter}, IdExit, 1, {IdExit}},
       {"arrow keys move between the push buttons too", {Down, Space}, IdExit, 1, {IdExit}},
       {"Escape does nothing; Enter still presses START", {Escape, Enter}, IdStart, 1, {IdStart}},
       {"a click on full screen, then on START",
@@ -198,15 +194,14 @@ intptr_t IgnoringProc(platform::DialogHandle, uint32_t, uintptr_t, intptr_t) { r
 
 TEST_F(DialogTest, AProcedureThatDoesNotEndItOnDestroyGetsAFailedDialog) {
   // The window closes whatever the procedure does, so the dialog cannot go on.
-  const platform::DialogControl button{1, "OK", platform::ControlKind::DefaultPushButton, true,
-                                       false, 4, 4, 40, 14};
+  const platform::DialogControl button{
+      1, "OK", platform::ControlKind::DefaultPushButton, true, false, 4, 4, 40, 14};
   const platform::DialogTemplate dialog{1, "t", "", 9, 0, 0, 50, 25, &button, 1};
   sdltest::PushQuit();
   EXPECT_EQ(System().DialogBox(dialog, IgnoringProc), -1);
 }
 
-intptr_t EndingAtInitProc(platform::DialogHandle dialog, uint32_t message, uintptr_t,
-                          intptr_t) {
+intptr_t EndingAtInitProc(platform::DialogHandle dialog, uint32_t message, uintptr_t, intptr_t) {
   if (message == msg::InitDialog) platform::Get().EndDialog(dialog, 42);
   if (message == msg::Command) ADD_FAILURE() << "no command after the end";
   return 1;

@@ -73,8 +73,7 @@ struct LineCase {
 
 TEST(MessageBoxLine, IsOneUtf8LineWithTheDefaultCaptionForNone) {
   const LineCase cases[] = {
-      {"empty caption (the missing sprite sheet)", "res/image.bmp", "",
-       "nakrulen: res/image.bmp"},
+      {"empty caption (the missing sprite sheet)", "res/image.bmp", "", "nakrulen: res/image.bmp"},
       // "DIRECT3Dデバイスの作成に失敗しました"
       {"no caption, Shift-JIS text",
        "DIRECT3D\x83\x66\x83\x6F\x83\x43\x83\x58\x82\xCC\x8D\xEC\x90\xAC\x82\xC9\x8E\xB8\x94\x73"
@@ -190,9 +189,10 @@ class InFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("nakrulen-icon-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("nakrulen-icon-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::create_directories(folder_ / "res");
     std::filesystem::current_path(folder_);
   }
