@@ -4,14 +4,25 @@
 #include <system_error>
 
 #include "app/app.h"
+#include "app/datadir/data_dir.h"
 #include "platform/sdl/sdl_platform.h"
 
-int main(int, char**) {
+#ifndef NAKRULEN_DATA_DIR
+#define NAKRULEN_DATA_DIR ""
+#endif
+
+int main(int, char** argv) {
+  // The game opens "res/..." from the working directory: start in the folder that has it.
   std::error_code error;
-  if (!std::filesystem::is_directory("res", error)) {
+  const std::filesystem::path workingDir = std::filesystem::current_path(error);
+  const std::filesystem::path dataDir = datadir::FindDataDir(datadir::Candidates(
+      workingDir, datadir::ExecutableDir(argv[0]), NAKRULEN_DATA_DIR));
+  if (dataDir.empty()) {
     std::fputs(
         "nakrulen: no res/ folder in the working directory; start the game from its folder\n",
         stderr);
+  } else if (dataDir != workingDir) {
+    std::filesystem::current_path(dataDir, error);
   }
   std::unique_ptr<platform::Platform> sdlPlatform = platform::sdl::CreatePlatform();
   platform::Install(sdlPlatform.get());

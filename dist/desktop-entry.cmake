@@ -1,0 +1,27 @@
+# Run at install time: installs the menu entry with the installed game's full path on its
+# Exec line, so that a prefix outside PATH works too. The prefix is the one given at install
+# time (cmake --install --prefix). Expects NAKRULEN_DESKTOP_SOURCE (the entry with
+# "Exec=nakrulen") and NAKRULEN_DESKTOP_STAGING (a folder of the build tree) to be set.
+set(game "${CMAKE_INSTALL_PREFIX}/games/nakrulen")
+if(NOT game MATCHES "^[A-Za-z0-9_./+,@=:-]+$")
+  if(game MATCHES "[\t\n\r]")
+    message(WARNING "the install prefix has a control character; the menu entry starts "
+                    "\"nakrulen\" from PATH instead")
+    set(game "nakrulen")
+  else()
+    # A quoted argument: \ " ` $ take a backslash inside the quotes, then every backslash of
+    # the string is doubled and % is written %%, as the entry's string values require.
+    string(REPLACE "\\" "\\\\" game "${game}")
+    string(REPLACE "\"" "\\\"" game "${game}")
+    string(REPLACE "`" "\\`" game "${game}")
+    string(REPLACE "$" "\\$" game "${game}")
+    string(REPLACE "\\" "\\\\" game "${game}")
+    string(REPLACE "%" "%%" game "${game}")
+    set(game "\"${game}\"")
+  endif()
+endif()
+file(READ "${NAKRULEN_DESKTOP_SOURCE}" entry)
+string(REPLACE "\nExec=nakrulen\n" "\nExec=${game}\n" entry "${entry}")
+file(WRITE "${NAKRULEN_DESKTOP_STAGING}/nakrulen.desktop" "${entry}")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
+     FILES "${NAKRULEN_DESKTOP_STAGING}/nakrulen.desktop")

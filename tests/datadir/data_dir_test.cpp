@@ -1,0 +1,141 @@
+// Finding the folder that holds res/: the working directory, a build tree, an installed and
+// a moved installation, and the executable's own folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/datadir/data_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch tree of folders, removed again at the end.
+class DataDir : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "nakrulen-datadir-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // root/<relative>, created as a folder.
+  fs::path Folder(const std::string& relative) {
+    const fs::path folder = root_ / relative;
+    fs::create_directories(folder);
+    return folder;
+  }
+  // root/<relative>, created as an empty file.
+  fs::path File(const std::string& relative) {
+    const fs::path file = root_ / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file).put('\n');
+    return file;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(DataDir, TheFirstFolderHoldingResWins) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> resFolders;  // folders under root that get a res/
+    std::string working, executable, configured;
+    std::string expected;  // "" for none
+  };
+  const Case cases[] = {
+      {"started from the game's folder", {"game"}, "game", "elsewhere", "", "game"},
+      {"the working directory beats the executable's folder",
+       {"here", "bin"}, "here", "bin", "", "here"},
+      {"the executable's folder", {"bin"}, "home", "bin", "", "bin"},
+      {"a build tree beside the sources", {"src"}, "home", "src/build", "", "src"},
+      {"installed", {"usr/share/nakrulen"}, "home", "usr/games", "usr/share/nakrulen",
+       "usr/share/nakrulen"},
+      {"a moved installation, the configured prefix gone", {"opt/moved/share/nakrulen"},
+       "home", "opt/moved/games", "usr/local/share/nakrulen", "opt/moved/share/nakrulen"},
+      {"the configured prefix for an executable elsewhere", {"usr/local/share/nakrulen"},
+       "home", "bin", "usr/local/share/nakrulen", "usr/local/share/nakrulen"},
+      {"the installed data beats the configured prefix",
+       {"opt/p/share/nakrulen", "usr/local/share/nakrulen"}, "home", "opt/p/games",
+       "usr/local/share/nakrulen", "opt/p/share/nakrulen"},
+      {"nowhere", {}, "home", "bin", "usr/local/share/nakrulen", ""},
+      {"no executable folder known", {"usr/local/share/nakrulen"}, "home", "",
+       "usr/local/share/nakrulen", "usr/local/share/nakrulen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& folder : c.resFolders) Folder(folder + "/res");
+    const fs::path executable = c.executable.empty() ? fs::path() : Folder(c.executable);
+    const fs::path found = datadir::FindDataDir(
+        datadir::Candidates(Folder(c.working), executable, root_ / c.configured));
+    EXPECT_EQ(found, c.expected.empty() ? fs::path() : root_ / c.expected);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+}
+
+TEST_F(DataDir, OnlyAFolderNamedResCounts) {
+  File("file/res");                  // a file named res
+  Folder("link/target/res");         // res reached through a symbolic link counts
+  fs::create_directory_symlink(root_ / "link/target/res", Folder("viaLink") / "res");
+  Folder("other/resources");
+  EXPECT_EQ(datadir::FindDataDir({root_ / "file", root_ / "other"}), fs::path());
+  EXPECT_EQ(datadir::FindDataDir({root_ / "file", root_ / "viaLink"}), root_ / "viaLink");
+  EXPECT_EQ(datadir::FindDataDir({root_ / "missing", root_ / "link/target"}),
+            root_ / "link/target");
+  EXPECT_EQ(datadir::FindDataDir({}), fs::path());
+}
+
+TEST(DataDirCandidates, OrderCleanPathsAndNoRepeats) {
+  using List = std::vector<fs::path>;
+  EXPECT_EQ(datadir::Candidates("/home/a", "/opt/x/games", "/usr/local/share/nakrulen"),
+            (List{"/home/a", "/opt/x/games", "/opt/x", "/opt/x/share/nakrulen",
+                  "/usr/local/share/nakrulen"}));
+  // Trailing slashes and dot steps do not make a folder twice.
+  EXPECT_EQ(datadir::Candidates("/usr/games/", "/usr/./games", "/usr/lib/../share/nakrulen/"),
+            (List{"/usr/games", "/usr", "/usr/share/nakrulen"}));
+  // An executable at the root has no folder above it.
+  EXPECT_EQ(datadir::Candidates("/", "/", ""), (List{"/"}));
+  EXPECT_EQ(datadir::Candidates("", "", ""), List{});
+}
+
+TEST_F(DataDir, TheExecutableFolderFromArgv0) {
+  const fs::path bin = Folder("bin");
+  File("bin/nakrulen");
+  Folder("empty");
+  const std::string path = (root_ / "empty").string() + "::" + bin.string();
+  struct Case {
+    const char* argv0;
+    const char* pathVariable;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"/usr/games/nakrulen", nullptr, "/usr/games"},
+      {"/usr/games/../games/nakrulen", nullptr, "/usr/games"},
+      {"nakrulen", path.c_str(), bin},      // found in PATH, past an empty entry
+      {"nakrulen", "", ""},                 // an empty PATH
+      {"nakrulen", nullptr, ""},            // no PATH
+      {"missing", path.c_str(), ""},        // not in any of its folders
+      {"", path.c_str(), ""},
+      {nullptr, path.c_str(), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(datadir::ExecutableDirFromArgv0(c.argv0, c.pathVariable), c.expected)
+        << (c.argv0 ? c.argv0 : "(null)");
+  }
+  // A relative name with a slash is taken from the working directory.
+  EXPECT_EQ(datadir::ExecutableDirFromArgv0("build/nakrulen", nullptr),
+            fs::current_path() / "build");
+}
+
+TEST(DataDirExecutable, TheRunningProgramsFolder) {
+  EXPECT_EQ(fs::canonical(datadir::ExecutableDir(nullptr)), fs::canonical(NAKRULEN_BINARY_DIR));
+}
+
+}  // namespace
