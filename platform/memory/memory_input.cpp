@@ -1,5 +1,5 @@
 // The memory platform's keyboard: the held keys come from the test (SetKey, a queue of
-// key arrays, a poll hook).
+// key arrays, a poll hook), and the connected pads (SetPad) are merged into them.
 #include <cstring>
 
 #include "platform/memory/memory_platform.h"
@@ -81,6 +81,7 @@ Result MemoryKeyboard::GetDeviceState(uint32_t size, void* data) {
     p.keyQueue_.pop_front();
   }
   std::memcpy(data, p.keys_.data(), p.keys_.size());
+  for (const auto& [index, pad] : p.pads_) AddPadKeys(pad, static_cast<uint8_t*>(data));
   return Ok;
 }
 

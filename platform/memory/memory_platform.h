@@ -92,6 +92,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/platform.h"
 
 namespace platform::memory {
@@ -562,6 +563,13 @@ class MemoryPlatform final : public Platform {
   int KeyboardPolls() const { return keyPolls_; }
   const std::vector<std::unique_ptr<MemoryKeyboard>>& Keyboards() const { return keyboards_; }
 
+  // -- Gamepads: after the keys are copied, GetDeviceState merges every connected pad into
+  // them (AddPadKeys), as the real keyboard device does. SetPad plugs a pad in (or changes
+  // what it holds); RemovePad unplugs it.
+  void SetPad(int index, const PadState& pad) { pads_[index] = pad; }
+  void RemovePad(int index) { pads_.erase(index); }
+  const std::map<int, PadState>& Pads() const { return pads_; }
+
   // -- Sound
   const std::vector<std::unique_ptr<MemorySoundDevice>>& SoundDevices() const {
     return soundDevices_;
@@ -703,6 +711,7 @@ class MemoryPlatform final : public Platform {
   int keyPolls_ = 0;
   std::vector<std::unique_ptr<MemoryDirectInput>> inputs_;
   std::vector<std::unique_ptr<MemoryKeyboard>> keyboards_;
+  std::map<int, PadState> pads_;
 
   // Sound.
   std::vector<std::unique_ptr<MemorySoundDevice>> soundDevices_;
