@@ -71,6 +71,7 @@ struct RunResult {
 class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(fs::exists(kTool)) << kTool << " is missing: build the nakrulen-replay target";
     std::string pattern = (fs::temp_directory_path() / "nakrulen-replay-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;

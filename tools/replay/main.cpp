@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/resources.h"
 #include "audio/sound.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -234,6 +235,7 @@ int main(int argc, char** argv) {
   platform::memory::MemoryPlatform memory;
   memory.SetLogging(false);  // keep the draws and the plays, not every call
   memory.SetCalendarTime(static_cast<std::time_t>(options.seed));
+  memory.SetDialogScript({IdStart});  // START, with the window mode the dialog selects
   std::unique_ptr<replay::TeePlatform> tee;
   if (!options.shots.empty()) tee = std::make_unique<replay::TeePlatform>(memory);
   platform::Install(tee ? static_cast<platform::Platform*>(tee.get()) : &memory);
@@ -251,6 +253,8 @@ int main(int argc, char** argv) {
     system.DispatchMessage(message);
   }
   appActive = true;
+  // The mouse stays at the client area's top-left corner.
+  memory.SetCursorPos(memory.ClientToScreen(mainWindow, {0, 0}));
 
   std::string line;
   line.reserve(1 << 16);
