@@ -30,7 +30,10 @@ constexpr char kScoreFormat[] =
 // Piranhas come ever faster (every 60 frames, one frame less every 100 frames, down to 10)
 // and ever tougher (strength 0.5, then one more every 2000 frames), from either side.
 void RunPiranhaSchedule() {
-  const int32_t n = ++playFrame;
+  // Counted with wrap-around, so that even a game-over screen left standing for over a
+  // year cannot overflow the counter; no reachable frame number is affected.
+  playFrame = static_cast<int32_t>(static_cast<uint32_t>(playFrame) + 1u);
+  const int32_t n = playFrame;
   const int32_t ramp = std::min(n / 100, 50);
   const int32_t interval = 60 - ramp;
   if (n % interval != 0) return;

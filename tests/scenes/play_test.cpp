@@ -55,6 +55,14 @@ TEST_F(PlayTest, ScheduleQuickensFromSixtyFramesDownToTen) {
   EXPECT_EQ(late, everyTen);
 }
 
+TEST_F(PlayTest, FrameCounterWrapsInsteadOfOverflowing) {
+  playFrame = 2147483647;
+  ScheduleFrame();
+  EXPECT_EQ(playFrame, -2147483647 - 1);
+  for (int frame = 0; frame < 200; ++frame) ScheduleFrame();  // the schedule stays sound
+  EXPECT_EQ(playFrame, -2147483647 - 1 + 200);
+}
+
 TEST_F(PlayTest, StrengthStepsUpEveryTwoThousandFrames) {
   struct Case {
     int frame;
