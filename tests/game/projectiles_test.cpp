@@ -173,4 +173,29 @@ TEST_F(ProjectilesTest, ATorpedoHitsTheLowerOfTwoPiranhasAndSoundsOnce) {
   EXPECT_EQ(Slot(3).side, 0);
 }
 
+TEST_F(ProjectilesTest, ATorpedosFirstHitTestUsesTheRectangleItsSlotHeld) {
+  // A piranha 20 ahead: within reach of a box 15 wide (a rectangle 62 wide left in the
+  // slot), out of reach of the torpedo's own 8.
+  struct Case {
+    int32_t heldWidth;
+    bool hits;
+  };
+  for (const Case c : {Case{62, true}, Case{32, false}}) {
+    SCOPED_TRACE(c.heldWidth);
+    ResetObjectPool();
+    SpawnObject(20.0f, -100.0f, 0.0f, Piranha, 3, 0, 1.0f);
+    SetObjectVisual(0, 20.0f, -100.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0, 0xFFFFFFFFu, 1, 65, 30, 30, 1,
+                    0);
+    Slot(0).initialised = 1;
+    Slot(0).timer = 100;
+    Slot(1).srcW = c.heldWidth;
+    Slot(1).srcH = 30;
+    SpawnObject(0.0f, -100.0f, 8.0f, Torpedo, 2, 0, 0.0f);
+    Step();
+    EXPECT_EQ(Slot(0).state == Dying, c.hits);
+    Step();  // from now on with its own rectangle
+    EXPECT_EQ(Slot(0).state == Dying, c.hits);
+  }
+}
+
 }  // namespace
