@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int kBadUse = 2;
+constexpr int kGameEnded = 1;  // the game itself gave up (a start-up failure)
 constexpr char kUsage[] =
     "usage: nakrulen-replay [--seed N] [--steps N] [--input FILE] [--dir DIR] [--trace FILE] "
     "[--draws] [--shot N:FILE.bmp]...\n";
@@ -48,9 +49,9 @@ struct Options {
   std::vector<Shot> shots;
 };
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void Fail(const std::string& message, int status = kBadUse) {
   std::fprintf(stderr, "nakrulen-replay: %s\n", message.c_str());
-  std::exit(kBadUse);
+  std::exit(status);
 }
 
 bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
@@ -180,12 +181,12 @@ class TraceOutput {
     file_ = nullptr;
   }
   // Ends the tool with status 2, leaving no partial trace file behind.
-  [[noreturn]] void Abandon(const std::string& message) {
+  [[noreturn]] void Abandon(const std::string& message, int status = kBadUse) {
     if (owned_) {
       if (file_ != nullptr) std::fclose(file_);
       std::remove(name_.c_str());
     }
-    Fail(message);
+    Fail(message, status);
   }
 
  private:
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
 
   if (!StartUp()) {
     platform::Install(nullptr);
-    trace.Abandon("the game's start-up ended early");
+    trace.Abandon("the game's start-up ended early", kGameEnded);
   }
   // The application is active from the first step on.
   platform::Message message;
