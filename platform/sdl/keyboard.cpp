@@ -1,5 +1,5 @@
-// The DirectInput-style object and its keyboard device, reading SDL's keyboard state.
-// The window pump brings the state up to date every pass; a poll only reads it.
+// The DirectInput-style object and its keyboard device, reading SDL's keyboard state and
+// the gamepads. The window pump brings both up to date every pass; a poll only reads them.
 #include "platform/sdl/keyboard.h"
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace platform::sdl {
@@ -116,18 +117,23 @@ class Keyboard final : public input::KeyboardDevice {
     std::memset(keys, 0, KeyStateBytes);
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    if (state == nullptr) return Ok;
-    if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
-    for (int scancode = 0; scancode < count; ++scancode) {
-      const uint8_t code = KeyTable[scancode];
-      if (code != 0 && state[scancode] != 0) keys[code] = 0x80;
+    if (state != nullptr) {
+      if (count > SDL_NUM_SCANCODES) count = SDL_NUM_SCANCODES;
+      for (int scancode = 0; scancode < count; ++scancode) {
+        const uint8_t code = KeyTable[scancode];
+        if (code != 0 && state[scancode] != 0) keys[code] = 0x80;
+      }
     }
+    // Gamepads are more keyboards: what they hold is merged in.
+    AddGamepadKeys(keys);
     return Ok;
   }
   void Release() override { delete this; }
 
+  Keyboard() { StartGamepads(); }
+
  private:
-  ~Keyboard() override = default;
+  ~Keyboard() override { StopGamepads(); }
   bool acquired_ = false;
 };
 
