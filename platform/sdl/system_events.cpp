@@ -1,5 +1,6 @@
 #include "platform/sdl/system_events.h"
 
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace platform::sdl {
@@ -141,6 +142,10 @@ void MessageQueue::Translate(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       NotifyRenderReset();
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandleGamepadEvent(event);  // a pad plugged in or out
       break;
     default:
       break;
