@@ -147,24 +147,26 @@ class SdlSprite final : public Sprite, public DeviceResource {
 
 SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
   if (!accelerated) {
-    // Otherwise SDL shows the software renderer's frames through OpenGL: far more CPU.
+    // The window's surface must not be put on screen through OpenGL: far more CPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
+    SdlDevice* device = CreateOffscreen();
+    if (device != nullptr) device->window_ = window;
+    return device;
   }
-  const Uint32 flags = (accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
-                       SDL_RENDERER_TARGETTEXTURE;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (renderer == nullptr) return nullptr;
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
-      (accelerated && ((info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-                       (info.flags & SDL_RENDERER_ACCELERATED) == 0))) {
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+      (info.flags & SDL_RENDERER_ACCELERATED) == 0) {
     SDL_DestroyRenderer(renderer);
     return nullptr;
   }
   SdlDevice* device = new SdlDevice();
   device->window_ = window;
   device->renderer_ = renderer;
-  device->software_ = !accelerated;
+  device->software_ = false;
   if (!device->CreateTargets()) {
     device->Release();
     return nullptr;
@@ -178,6 +180,7 @@ SdlDevice* SdlDevice::CreateOffscreen() {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kBackBufferWidth, kBackBufferHeight,
                                                         32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return nullptr;
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);  // copied as it is when presented
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (renderer == nullptr) {
     SDL_FreeSurface(surface);
@@ -209,14 +212,12 @@ void SdlDevice::Release() { delete this; }
 
 bool SdlDevice::CreateTargets() {
   if (renderer_ == nullptr) return false;
-  if (window_ == nullptr) return true;  // the offscreen surface is the back buffer
+  if (software_) return true;  // the surface is the back buffer
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                               kBackBufferWidth, kBackBufferHeight);
   if (target_ == nullptr) return false;
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  // Stretching to a large window: smooth on the GPU; the software renderer's nearest
-  // stretch is many times cheaper than its linear one.
-  SDL_SetTextureScaleMode(target_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);  // stretched smoothly to the window
   if (SDL_SetRenderTarget(renderer_, target_) != 0) {
     SDL_DestroyTexture(target_);
     target_ = nullptr;
@@ -279,7 +280,12 @@ void SdlDevice::MarkLost() {
 }
 
 void SdlDevice::DetachFromWindow() {
-  if (window_ == nullptr || renderer_ == nullptr) return;
+  if (window_ == nullptr) return;
+  if (software_) {  // draws on into its own surface, shows it nowhere
+    window_ = nullptr;
+    return;
+  }
+  if (renderer_ == nullptr) return;
   for (DeviceResource* resource : resources_) resource->DropSdlObjects();
   DropPreparedCopies();
   DropTargets();
@@ -365,8 +371,18 @@ Result SdlDevice::EndScene() {
 Result SdlDevice::Present() {
   if (renderer_ == nullptr) return DeviceLost;
   if (lost_ != LostState::Usable) return DeviceLost;
-  if (window_ == nullptr) {
+  if (software_) {
     SDL_RenderFlush(renderer_);
+    if (window_ == nullptr) return Ok;
+    // Fetched every time: SDL makes the window's surface anew when the window's size changed.
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (shown == nullptr) return DeviceLost;
+    if (shown->w == surface_->w && shown->h == surface_->h) {
+      SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+    } else {
+      SDL_BlitScaled(surface_, nullptr, shown, nullptr);  // stretched over the client area
+    }
+    SDL_UpdateWindowSurface(window_);
     return Ok;
   }
   SDL_SetRenderTarget(renderer_, nullptr);

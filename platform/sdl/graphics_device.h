@@ -28,13 +28,14 @@ class DeviceResource {
   ~DeviceResource() = default;
 };
 
-// A texture: the decoded image kept on the CPU (so a reset can upload it again) and its SDL
-// textures. The software renderer also gets a copy doubled in size, since a quad of scale 1
-// shows each texel as 2 x 2 pixels and an unscaled copy is far cheaper than a scaled one.
+// A texture: the decoded image kept on the CPU (so a reset can upload it again, and the
+// software devices draw from it) and its SDL texture. The software devices also keep a copy
+// doubled in size, since a quad of scale 1 shows each texel as 2 x 2 pixels and a plain row
+// copy is far cheaper than stepping through texels.
 class SdlTexture final : public gfx::Texture, public DeviceResource {
  public:
   SdlTexture(SdlDevice* device, int width, int height, std::vector<uint32_t> pixels);
-  bool Upload();  // (re)creates the SDL textures from the CPU copy
+  bool Upload();  // (re)creates the SDL texture from the CPU copy
   void Release() override;
   void DropSdlObjects() override;
   void RecreateSdlObjects() override;
@@ -43,10 +44,10 @@ class SdlTexture final : public gfx::Texture, public DeviceResource {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint32_t>& pixels() const { return pixels_; }
+  const std::vector<uint32_t>& doubled() const { return doubled_; }  // empty: none
+  bool binaryAlpha() const { return binaryAlpha_; }  // every texel's alpha 0 or 255
   SDL_Texture* single() const { return single_; }
-  SDL_Texture* doubled() const { return doubled_; }
-  SDL_Surface* surface() const { return surface_; }  // the CPU copy as a surface
-  uint32_t serial() const { return serial_; }         // tells textures apart in caches
+  uint32_t serial() const { return serial_; }  // tells textures apart in caches
 
  private:
   ~SdlTexture() override;
@@ -54,15 +55,15 @@ class SdlTexture final : public gfx::Texture, public DeviceResource {
   SdlDevice* device_;
   int width_, height_;
   std::vector<uint32_t> pixels_;
-  SDL_Surface* surface_ = nullptr;
+  std::vector<uint32_t> doubled_;
+  bool binaryAlpha_ = true;
   SDL_Texture* single_ = nullptr;
-  SDL_Texture* doubled_ = nullptr;
   uint32_t serial_;
 };
 
 // How axis-aligned quads are drawn; tests force one path to compare it with the other.
 enum class QuadPath {
-  Automatic,  // fills, unscaled copies and prepared copies where they give the same pixels
+  Automatic,  // on software devices fills and our own blits (the same pixels, faster)
   Copy,       // always SDL_RenderCopyF with colour and alpha modulation
   Geometry,   // always SDL_RenderGeometry
 };
@@ -71,7 +72,9 @@ QuadPath CurrentQuadPath();
 
 class SdlDevice final : public gfx::Device {
  public:
-  // A device drawing into a 640 x 480 target texture presented into window.
+  // A device presenting into window: accelerated, an SDL_Renderer of the window drawing
+  // into a 640 x 480 target texture; otherwise a software device whose back buffer is
+  // copied into the window's surface.
   static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
   // A device drawing with the software renderer into a 640 x 480 surface of its own.
   static SdlDevice* CreateOffscreen();
@@ -133,18 +136,24 @@ class SdlDevice final : public gfx::Device {
   void DrawTriangles(const gfx::TransformedVertex* vertices, uint32_t count);
   bool DrawAxisAlignedQuad(const gfx::TransformedVertex* quad);
   void DrawGeometry(const gfx::TransformedVertex* vertices, uint32_t count);
-  void WidenTexelRectangle(SDL_Vertex* quad) const;
   void FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
-  SDL_Texture* PreparedCopy(const SDL_Rect& source, int w, int h, uint32_t color);
+  // Our own drawing into the software devices' surface (graphics_raster.cpp).
+  struct Prepared;
+  bool RasteriseQuad(const gfx::TransformedVertex* quad);
+  bool StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color);
+  void BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
+                 SDL_BlendMode mode, bool binaryAlpha);
+  const Prepared* PreparedLook(const SDL_Rect& source, int w, int h, uint32_t color);
+  void BuildLook(Prepared& look, const SDL_Rect& source, uint32_t color);
   void DropPreparedCopies();
   SDL_BlendMode CurrentBlendMode() const;
   SDL_ScaleMode CurrentScaleMode() const;
   void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
 
   SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen back buffer
+  SDL_Surface* surface_ = nullptr;  // the software devices' back buffer
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;  // windowed back buffer
+  SDL_Texture* target_ = nullptr;  // the hardware device's back buffer
   bool software_ = true;
   LostState lost_ = LostState::Usable;
   bool inScene_ = false;
@@ -153,10 +162,10 @@ class SdlDevice final : public gfx::Device {
   uint32_t vertexFormat_ = 0;
   std::vector<DeviceResource*> resources_;
 
-  // Prepared copies: a texel rectangle already scaled to its on-screen size and multiplied
-  // by its colour, for quads drawn the same way frame after frame; drawn with an unscaled
-  // copy. A look is prepared the second time it is asked for, so one-off looks (growing,
-  // fading bubbles) cost no preparation. A fixed table, least recently used out first.
+  // Prepared looks: a texel rectangle already scaled to its on-screen size and multiplied
+  // by its colour, for quads drawn the same way frame after frame; drawn with a row copy. A
+  // look is prepared the second time it is asked for, so one-off looks (growing, fading
+  // bubbles) cost no preparation. A fixed table, least recently used out first.
   struct PreparedKey {
     uint32_t texture = 0;
     int32_t x = 0, y = 0, w = 0, h = 0, dw = 0, dh = 0;
@@ -165,15 +174,17 @@ class SdlDevice final : public gfx::Device {
   };
   struct Prepared {
     PreparedKey key;
-    SDL_Texture* texture = nullptr;  // null while only seen once
-    uint64_t lastUse = 0;            // 0: free entry
+    std::vector<uint32_t> pixels;  // dw x dh, ready to blend; empty while only seen once
+    bool binaryAlpha = false;
+    uint64_t lastUse = 0;  // 0: a free entry
   };
   static constexpr int PreparedEntries = 256;
-  static constexpr int PreparedTexturesMax = 64;
+  static constexpr int PreparedLooksMax = 64;
   static constexpr int PreparedPixelsMax = 256 * 256;
   Prepared prepared_[PreparedEntries];
-  int preparedTextures_ = 0;
+  int preparedLooks_ = 0;
   uint64_t drawCounter_ = 0;
+  std::vector<uint32_t> preparedTexels_;  // the texels of the quad being drawn, coloured
 };
 
 // Devices whose renderer draws into this window let go of it (call before destroying it).

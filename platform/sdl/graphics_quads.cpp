@@ -1,15 +1,17 @@
-// Drawing the game's triangle lists. Quads that are unrotated rectangles go through SDL's
-// copy and fill paths; anything else through SDL_RenderGeometry.
+// Drawing the game's triangle lists. On the accelerated device, quads that are unturned
+// rectangles are SDL copies and fills, anything else SDL_RenderGeometry.
 //
-// The software renderer turns a rectangle of geometry into a scaled copy itself, so the two
-// give the same pixels; but its scaled, colour-modulated copies run through a generic
-// per-pixel blitter that is about five times slower than an unscaled copy. So on the
-// software renderer a rectangle is drawn, where the pixels allow it, as
-//  - a fill, when it shows one texel (or no texture): the texel times the colour;
-//  - an unscaled copy from the texture or its doubled copy, when it is opaque white;
-//  - an unscaled copy of a prepared look (scaled and coloured once), when it is drawn the
-//    same way again and again;
-// and as SDL's scaled copy otherwise.
+// The software devices draw into a surface of their own. SDL's software renderer would turn
+// a rectangle of geometry into a scaled copy itself, with the same pixels as SDL_RenderCopy,
+// but its scaled, colour-multiplied copies and its triangles run through generic per-pixel
+// blitters many times slower than a plain copy. So there a rectangle is drawn, with exactly
+// the pixels of SDL's copy, as
+//  - an SDL fill, when it shows one texel (or no texture): the texel times the colour;
+//  - rows of the texture or its doubled copy, when it is opaque white at scale 0.5 or 1;
+//  - rows of a prepared look (scaled and coloured once), when it is drawn the same way
+//    again and again;
+//  - our own stepping through the texels as SDL's scaler steps, otherwise;
+// and a turned quad by our own rasteriser (graphics_raster.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -106,7 +108,9 @@ void SdlDevice::DrawTriangles(const TransformedVertex* vertices, uint32_t count)
   uint32_t i = 0;
   if (quadPath != QuadPath::Geometry) {
     for (; i + 6 <= count; i += 6) {
-      if (!DrawAxisAlignedQuad(vertices + i)) DrawGeometry(vertices + i, 6);
+      if (DrawAxisAlignedQuad(vertices + i)) continue;
+      if (software_ && RasteriseQuad(vertices + i)) continue;
+      DrawGeometry(vertices + i, 6);
     }
   }
   if (i < count) DrawGeometry(vertices + i, count - i);
@@ -168,6 +172,7 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
   }
 
   if (quadPath == QuadPath::Automatic) {
+    const uint32_t quadColor = (static_cast<uint32_t>(a) << 24) | (color & 0xFFFFFF);
     if (source.w == 1 && source.h == 1) {
       // One texel stretched: its colour times the quad's, the way SDL's blitter multiplies.
       const uint32_t texel =
@@ -177,25 +182,30 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
       FillQuad(x, y, w, h, (ta << 24) | (tr << 16) | (tg << 8) | tb, mode);
       return true;
     }
-    const bool plain = color == 0xFFFFFFFFu &&
-                       (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE);
-    SDL_Texture* unscaled = nullptr;
-    SDL_Rect unscaledSource = source;
-    if (plain && w == source.w && h == source.h) {
-      unscaled = single;
-    } else if (plain && w == 2 * source.w && h == 2 * source.h && texture_->doubled() != nullptr) {
-      unscaled = texture_->doubled();
-      unscaledSource = SDL_Rect{source.x * 2, source.y * 2, w, h};
-    } else if (mode == SDL_BLENDMODE_BLEND && CurrentScaleMode() == SDL_ScaleModeNearest) {
-      unscaled = PreparedCopy(source, w, h, (static_cast<uint32_t>(a) << 24) | (color & 0xFFFFFF));
-      if (unscaled != nullptr) unscaledSource = SDL_Rect{0, 0, w, h};
-    }
-    if (unscaled != nullptr) {
-      SDL_SetTextureBlendMode(unscaled, mode);
-      SDL_SetTextureColorMod(unscaled, 255, 255, 255);
-      SDL_SetTextureAlphaMod(unscaled, 255);
-      SDL_RenderCopyF(renderer_, unscaled, &unscaledSource, &area);
-      return true;
+    if (CurrentScaleMode() == SDL_ScaleModeNearest) {
+      // Opaque white shows the texels as they are: rows of the texture or its doubled copy.
+      const bool plain = quadColor == 0xFFFFFFFFu && texture_->binaryAlpha() &&
+                         (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE);
+      if (plain && w == source.w && h == source.h) {
+        const int pitch = texture_->width();
+        BlitBlock(&texture_->pixels()[static_cast<size_t>(source.y) * pitch + source.x], pitch, w,
+                  h, x, y, mode, true);
+        return true;
+      }
+      if (plain && w == 2 * source.w && h == 2 * source.h && !texture_->doubled().empty()) {
+        const int pitch = texture_->width() * 2;
+        BlitBlock(&texture_->doubled()[static_cast<size_t>(source.y) * 2 * pitch + source.x * 2],
+                  pitch, w, h, x, y, mode, true);
+        return true;
+      }
+      if (mode == SDL_BLENDMODE_BLEND) {
+        if (const Prepared* look = PreparedLook(source, w, h, quadColor)) {
+          BlitBlock(look->pixels.data(), w, w, h, x, y, mode, look->binaryAlpha);
+          return true;
+        }
+      }
+      // SDL's scaled copy, pixel for pixel, without its generic per-pixel blitter.
+      if (StretchQuad(source, x, y, w, h, quadColor)) return true;
     }
   }
 
@@ -224,84 +234,6 @@ void SdlDevice::FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMo
   SDL_RenderFillRectF(renderer_, &area);
 }
 
-SDL_Texture* SdlDevice::PreparedCopy(const SDL_Rect& source, int w, int h, uint32_t color) {
-  if (static_cast<int64_t>(w) * h > PreparedPixelsMax || texture_->surface() == nullptr) {
-    return nullptr;
-  }
-  PreparedKey key;
-  key.texture = texture_->serial();
-  key.x = source.x;
-  key.y = source.y;
-  key.w = source.w;
-  key.h = source.h;
-  key.dw = w;
-  key.dh = h;
-  key.color = color;
-
-  Prepared* found = nullptr;
-  Prepared* oldest = &prepared_[0];
-  for (Prepared& entry : prepared_) {
-    if (entry.lastUse != 0 && entry.key == key) {
-      found = &entry;
-      break;
-    }
-    if (entry.lastUse < oldest->lastUse) oldest = &entry;
-  }
-  if (found == nullptr) {
-    // First sighting: remember it, draw it the ordinary way this time.
-    if (oldest->texture != nullptr) {
-      SDL_DestroyTexture(oldest->texture);
-      --preparedTextures_;
-    }
-    *oldest = Prepared{key, nullptr, drawCounter_};
-    return nullptr;
-  }
-  found->lastUse = drawCounter_;
-  if (found->texture != nullptr) return found->texture;
-
-  if (preparedTextures_ >= PreparedTexturesMax) {
-    Prepared* victim = nullptr;
-    for (Prepared& entry : prepared_) {
-      if (entry.texture != nullptr && (victim == nullptr || entry.lastUse < victim->lastUse)) {
-        victim = &entry;
-      }
-    }
-    if (victim != nullptr) {
-      SDL_DestroyTexture(victim->texture);
-      victim->texture = nullptr;
-      --preparedTextures_;
-    }
-  }
-  // Scale and colour the texels with SDL's own blitter, so that the look matches the
-  // scaled copy texel for texel.
-  SDL_Surface* look = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (look == nullptr) return nullptr;
-  SDL_Surface* sheet = texture_->surface();
-  SDL_SetSurfaceBlendMode(sheet, SDL_BLENDMODE_NONE);
-  SDL_SetSurfaceColorMod(sheet, Channel(color, 16), Channel(color, 8), Channel(color, 0));
-  SDL_SetSurfaceAlphaMod(sheet, Channel(color, 24));
-  SDL_Rect from = source;
-  SDL_Rect to{0, 0, w, h};
-  const bool scaled = SDL_BlitScaled(sheet, &from, look, &to) == 0;
-  SDL_SetSurfaceColorMod(sheet, 255, 255, 255);
-  SDL_SetSurfaceAlphaMod(sheet, 255);
-  SDL_Texture* texture = scaled ? SDL_CreateTextureFromSurface(renderer_, look) : nullptr;
-  SDL_FreeSurface(look);
-  if (texture == nullptr) return nullptr;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  found->texture = texture;
-  ++preparedTextures_;
-  return texture;
-}
-
-void SdlDevice::DropPreparedCopies() {
-  for (Prepared& entry : prepared_) {
-    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-    entry = Prepared{};
-  }
-  preparedTextures_ = 0;
-}
-
 void SdlDevice::DrawGeometry(const TransformedVertex* vertices, uint32_t count) {
   const SDL_BlendMode mode = CurrentBlendMode();
   SDL_Texture* texture = texture_ != nullptr ? texture_->single() : nullptr;
@@ -326,52 +258,8 @@ void SdlDevice::DrawGeometry(const TransformedVertex* vertices, uint32_t count) 
                     mode == SDL_BLENDMODE_ADD ? static_cast<uint8_t>(255) : Channel(v.diffuse, 24)};
       converted[i].tex_coord = SDL_FPoint{v.u, v.v};
     }
-    if (software_ && texture != nullptr && count == 6) WidenTexelRectangle(converted);
     SDL_RenderGeometry(renderer_, texture, converted, static_cast<int>(n), nullptr, 0);
   }
-}
-
-// The software renderer's triangle blitter spreads a texel rectangle x0..x1 over a triangle
-// as texels x0 to x1 - 1 inclusive, corner to corner, so the last column and row only show at
-// the far corner and the rest is squeezed by a texel. Handing it the rectangle one texel
-// wider and taller makes every pixel take the texel under its centre. Only for the quad
-// renderer's layout turned, and only where that extra texel is still inside the texture.
-void SdlDevice::WidenTexelRectangle(SDL_Vertex* q) const {
-  SDL_Vertex& tl = q[0];
-  SDL_Vertex& tr = q[1];
-  SDL_Vertex& br = q[2];
-  SDL_Vertex& bl = q[5];
-  auto same = [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.x == b.x && a.y == b.y; };
-  if (!same(q[3].tex_coord, tl.tex_coord) || !same(q[4].tex_coord, br.tex_coord) ||
-      !same(q[3].position, tl.position) || !same(q[4].position, br.position)) {
-    return;
-  }
-  if (tl.tex_coord.x != bl.tex_coord.x || tr.tex_coord.x != br.tex_coord.x ||
-      tl.tex_coord.y != tr.tex_coord.y || bl.tex_coord.y != br.tex_coord.y ||
-      !(tl.tex_coord.x < tr.tex_coord.x) || !(tl.tex_coord.y < bl.tex_coord.y)) {
-    return;
-  }
-  // An unturned rectangle goes through SDL's copy path, which maps texels correctly.
-  if (tl.position.y == tr.position.y && tl.position.x == bl.position.x &&
-      tr.position.x == br.position.x && bl.position.y == br.position.y) {
-    return;
-  }
-  int left, top, right, bottom;
-  if (!TexelEdge(tl.tex_coord.x, texture_->width(), left) ||
-      !TexelEdge(tr.tex_coord.x, texture_->width(), right) ||
-      !TexelEdge(tl.tex_coord.y, texture_->height(), top) ||
-      !TexelEdge(bl.tex_coord.y, texture_->height(), bottom) || right >= texture_->width() ||
-      bottom >= texture_->height()) {
-    return;
-  }
-  const float u = static_cast<float>(right + 1) / static_cast<float>(texture_->width());
-  const float v = static_cast<float>(bottom + 1) / static_cast<float>(texture_->height());
-  tr.tex_coord.x = u;
-  br.tex_coord.x = u;
-  q[4].tex_coord.x = u;
-  bl.tex_coord.y = v;
-  br.tex_coord.y = v;
-  q[4].tex_coord.y = v;
 }
 
 }  // namespace platform::sdl

@@ -1,5 +1,5 @@
 // Textures: an image file decoded with the shared BMP decoder, the colour key applied, the
-// texels kept on the CPU and uploaded as SDL textures (again after every reset).
+// texels kept on the CPU and uploaded as an SDL texture (again after every reset).
 #include <cstdio>
 #include <utility>
 
@@ -37,15 +37,26 @@ bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
 SdlTexture::SdlTexture(SdlDevice* device, int width, int height, std::vector<uint32_t> pixels)
     : device_(device), width_(width), height_(height), pixels_(std::move(pixels)),
       serial_(nextTextureSerial++) {
-  surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), width_, height_, 32,
-                                                width_ * 4, SDL_PIXELFORMAT_ARGB8888);
+  for (uint32_t pixel : pixels_) {
+    const uint32_t alpha = pixel >> 24;
+    if (alpha != 0 && alpha != 255) {
+      binaryAlpha_ = false;
+      break;
+    }
+  }
+  if (device_->software() && width_ <= 2048 && height_ <= 2048) {
+    const int w2 = width_ * 2, h2 = height_ * 2;
+    doubled_.resize(static_cast<size_t>(w2) * h2);
+    for (int y = 0; y < h2; ++y) {
+      const uint32_t* source = &pixels_[static_cast<size_t>(y / 2) * width_];
+      uint32_t* row = &doubled_[static_cast<size_t>(y) * w2];
+      for (int x = 0; x < w2; ++x) row[x] = source[x / 2];
+    }
+  }
   device_->AddResource(this);
 }
 
-SdlTexture::~SdlTexture() {
-  DropSdlObjects();
-  if (surface_ != nullptr) SDL_FreeSurface(surface_);
-}
+SdlTexture::~SdlTexture() { DropSdlObjects(); }
 
 void SdlTexture::Release() {
   if (device_ != nullptr) device_->RemoveResource(this);
@@ -54,43 +65,21 @@ void SdlTexture::Release() {
 
 bool SdlTexture::Upload() {
   DropSdlObjects();
-  if (device_ == nullptr || device_->renderer() == nullptr || surface_ == nullptr) return false;
-  SDL_Renderer* renderer = device_->renderer();
-  single_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                              width_, height_);
+  if (device_ == nullptr || device_->renderer() == nullptr) return false;
+  single_ = SDL_CreateTexture(device_->renderer(), SDL_PIXELFORMAT_ARGB8888,
+                              SDL_TEXTUREACCESS_STATIC, width_, height_);
   if (single_ == nullptr || SDL_UpdateTexture(single_, nullptr, pixels_.data(), width_ * 4) != 0) {
     DropSdlObjects();
     return false;
   }
   SDL_SetTextureBlendMode(single_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(single_, SDL_ScaleModeNearest);
-
-  // The software renderer's copy for quads of scale 1, each texel doubled (optional: without
-  // it those quads take the scaled copy, with the same pixels).
-  if (device_->software() && width_ <= 2048 && height_ <= 2048) {
-    const int w2 = width_ * 2, h2 = height_ * 2;
-    std::vector<uint32_t> doubledPixels(static_cast<size_t>(w2) * h2);
-    for (int y = 0; y < h2; ++y) {
-      const uint32_t* source = &pixels_[static_cast<size_t>(y / 2) * width_];
-      uint32_t* row = &doubledPixels[static_cast<size_t>(y) * w2];
-      for (int x = 0; x < w2; ++x) row[x] = source[x / 2];
-    }
-    doubled_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                 w2, h2);
-    if (doubled_ != nullptr && SDL_UpdateTexture(doubled_, nullptr, doubledPixels.data(), w2 * 4) != 0) {
-      SDL_DestroyTexture(doubled_);
-      doubled_ = nullptr;
-    }
-    if (doubled_ != nullptr) SDL_SetTextureBlendMode(doubled_, SDL_BLENDMODE_BLEND);
-  }
   return true;
 }
 
 void SdlTexture::DropSdlObjects() {
   if (single_ != nullptr) SDL_DestroyTexture(single_);
-  if (doubled_ != nullptr) SDL_DestroyTexture(doubled_);
   single_ = nullptr;
-  doubled_ = nullptr;
 }
 
 void SdlTexture::RecreateSdlObjects() { Upload(); }
@@ -118,7 +107,7 @@ Result CreateTextureFromFile(Device* device, const char* fileName, uint32_t colo
     }
   }
   SdlTexture* created = new SdlTexture(ours, image.width, image.height, std::move(image.pixels));
-  if (created->surface() == nullptr || !created->Upload()) {
+  if (!created->Upload()) {
     created->Release();
     return NotAvailable;
   }

@@ -167,8 +167,8 @@ TEST_F(QuadPixelsTest, QuarterTurnCarriesTheTopLeftToTheBottomLeft) {
 }
 
 // Every unrotated quad the game draws, in every blend and colour, over a striped
-// background: the copy path gives exactly the geometry path's pixels; the automatic path
-// the same, except for translucent texels, which its unscaled blend may round by 2 levels.
+// background: the copy path and the automatic path, before and after it has prepared the
+// looks it sees again, give exactly the geometry path's pixels.
 TEST_F(QuadPixelsTest, CopyAndAutomaticPathsAgreeWithGeometry) {
   struct Quad {
     float x, y, scaleX, scaleY;
@@ -183,6 +183,8 @@ TEST_F(QuadPixelsTest, CopyAndAutomaticPathsAgreeWithGeometry) {
       {33.3f, 47.7f, 0.5f, 0.5f, 255, 255, 255, 255, 0, 16, 30, 30, false},  // piranhas
       {70.25f, 40, 2, 2, 255, 255, 255, 255, 0, 16, 30, 30, false},
       {140, 30, 3, 3, 255, 200, 200, 200, 0, 16, 30, 30, false},       // a dying one
+      {60, 120, 0.75f, 0.75f, 255, 255, 255, 255, 0, 16, 30, 30, false},  // 30 texels on 45 pixels
+      {150, 60.6f, 1.5f, 1.5f, 255, 255, 255, 255, 0, 16, 30, 30, false},
       {10, 150, 1.32f, 1.32f, 255, 255, 255, 112, 0, 16, 14, 14, false},  // a bubble
       {200, 150, 1.75f, 1.75f, 250, 100, 50, 255, 0, 16, 30, 30, true},   // a burst
       {250, 100, 1, 1, 255, 255, 255, 255, 8, 0, 8, 8, false},
@@ -203,16 +205,19 @@ TEST_F(QuadPixelsTest, CopyAndAutomaticPathsAgreeWithGeometry) {
   };
   const auto geometry = drawAll(QuadPath::Geometry);
   const auto copy = drawAll(QuadPath::Copy);
-  // The automatic path prepares a look the second time it sees it: draw twice.
-  drawAll(QuadPath::Automatic);
-  const auto automatic = drawAll(QuadPath::Automatic);
-  int copyDifferences = 0, automaticWorst = 0;
+  // The automatic path prepares a look the second time it sees it: the first frame shows
+  // none prepared, the second all.
+  const auto unprepared = drawAll(QuadPath::Automatic);
+  const auto prepared = drawAll(QuadPath::Automatic);
+  int copyDifferences = 0, unpreparedDifferences = 0, preparedDifferences = 0;
   for (size_t i = 0; i < geometry.size(); ++i) {
-    if (copy[i] != geometry[i]) ++copyDifferences;
-    automaticWorst = std::max(automaticWorst, Difference(automatic[i], geometry[i]));
+    copyDifferences += copy[i] != geometry[i];
+    unpreparedDifferences += unprepared[i] != geometry[i];
+    preparedDifferences += prepared[i] != geometry[i];
   }
   EXPECT_EQ(copyDifferences, 0);
-  EXPECT_LE(automaticWorst, 2);
+  EXPECT_EQ(unpreparedDifferences, 0);
+  EXPECT_EQ(preparedDifferences, 0);
 }
 
 TEST_F(QuadPixelsTest, AlphaBelowOpaqueLowersTheOpacity) {
