@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace json {
@@ -15,11 +14,11 @@ struct Value {
   double number = 0;
   std::string text;  // String: the text; Number: the digits as written
   std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<std::string> keys;  // Object: member names in order, values in items
 
   const Value* Find(const std::string& key) const {
-    for (const auto& m : members)
-      if (m.first == key) return &m.second;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return &items[i];
     return nullptr;
   }
   const Value& operator[](const std::string& key) const {
@@ -29,11 +28,7 @@ struct Value {
   }
   const Value& operator[](size_t i) const { return items.at(i); }
   int64_t Int() const { return static_cast<int64_t>(number); }
-  std::vector<std::string> Keys() const {
-    std::vector<std::string> keys;
-    for (const auto& m : members) keys.push_back(m.first);
-    return keys;
-  }
+  std::vector<std::string> Keys() const { return keys; }
 };
 
 class Parser {
@@ -179,7 +174,8 @@ class Parser {
       ++pos_;
       Value value;
       if (!ParseValue(value)) return false;
-      out.members.emplace_back(std::move(key), std::move(value));
+      out.keys.push_back(std::move(key));
+      out.items.push_back(std::move(value));
       SkipSpace();
       if (pos_ >= s_.size()) return false;
       if (s_[pos_] == ',') {
