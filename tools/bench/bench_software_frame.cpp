@@ -1,0 +1,175 @@
+// One frame of a busy moment of play drawn through the game's quad renderer and text into
+// SDL's software renderer (the offscreen 640 x 480 device the replay tool's screenshots use):
+// the backdrop, 100 sprites of the sheet's own sizes, the health bar and the game-over texts.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/quad_renderer.h"
+#include "gfx/render_device.h"
+#include "gfx/text.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace {
+
+using namespace platform::gfx;
+
+// "ＭＳ ゴシック"
+constexpr char kFace[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
+// "　潜水艦撃沈！"
+constexpr char kSunk[] = "\x81\x40\x90\xf8\x90\x85\x8a\xcd\x8c\x82\x92\xbe\x81\x49";
+constexpr char kGameOver[] = "\x81\x40\x81\x40 GAMEOVER";  // "　　 GAMEOVER"
+// "　倒したピラニア　12匹"
+constexpr char kScore[] =
+    "\x81\x40\x93\x7c\x82\xb5\x82\xbd\x83\x73\x83\x89\x83\x6a\x83\x41\x81\x40" "12\x95\x43";
+
+// A stand-in sheet when res/image.bmp is not at hand: pictures at the game's rectangles,
+// opaque black around them.
+std::string GeneratedSheet() {
+  std::vector<uint32_t> sheet(256 * 256, 0xFF000000u);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      if ((x % 32) > 2 && (x % 32) < 29 && (y % 16) > 1 && (y % 16) < 14)
+        sheet[y * 256 + x] = 0xFF000000u | static_cast<uint32_t>(x) << 16 |
+                             static_cast<uint32_t>(y) << 8 | 0x80u;
+  sheet[144 * 256 + 20] = 0xFFFFFFFFu;
+  const std::string file = "/tmp/nakrulen-bench-sheet.bmp";
+  platform::sdl::SaveBmp24(file.c_str(), sheet, 256, 256);
+  return file;
+}
+
+struct SoftwareFrame {
+  Direct3D* d3d = nullptr;
+  bool ready = false;
+
+  SoftwareFrame() {
+    d3d = platform::sdl::CreateOffscreenDirect3D();
+    PresentParameters parameters;
+    parameters.backBufferWidth = 640;
+    parameters.backBufferHeight = 480;
+    parameters.windowed = true;
+    if (d3d->CreateDevice(0, DeviceType::Reference, 0, create::SoftwareVertexProcessing,
+                          parameters, &renderDevice) < 0) {
+      return;
+    }
+    std::FILE* probe = std::fopen("res/image.bmp", "rb");
+    const std::string sheet = probe != nullptr ? "res/image.bmp" : GeneratedSheet();
+    if (probe != nullptr) std::fclose(probe);
+    textureSlots[0] = {nullptr, 256, 256};
+    if (platform::sdl::CreateTextureFromFile(renderDevice, sheet.c_str(), 0xFF000000u,
+                                             &textureSlots[0].texture) < 0) {
+      return;
+    }
+    // The game's three fonts, described as CreateFonts describes them.
+    const int32_t heights[FontCount] = {12, 32, 48};
+    for (int i = 0; i < FontCount; ++i) {
+      FontDescription description;
+      description.height = heights[i];
+      description.charSet = 128;
+      description.quality = 4;
+      std::memcpy(description.faceName, kFace, sizeof kFace);
+      const platform::FontHandle handle = platform::sdl::CreateGdiFont(description);
+      platform::sdl::CreateFont(renderDevice, handle, &fonts[i]);
+      platform::sdl::DeleteGdiFont(handle);
+    }
+    ready = true;
+  }
+
+  ~SoftwareFrame() {
+    ReleaseFonts();
+    if (textureSlots[0].texture != nullptr) textureSlots[0].texture->Release();
+    textureSlots[0] = {};
+    if (renderDevice != nullptr) renderDevice->Release();
+    renderDevice = nullptr;
+    d3d->Release();
+  }
+
+  // Frame n of the moment: things that grow, fade and turn change from frame to frame.
+  void Draw(int n) {
+    renderDevice->Clear(0, nullptr, ClearTarget, 0, 1.0f, 0);
+    renderDevice->BeginScene();
+    const int scrollX = -100 - n % 32;
+    auto column = [&](int i) { return static_cast<float>((i * 32 - scrollX) % 352 - 32); };
+
+    // The back layer.
+    FillRect(0, 0, 320, 16, 100, 150, 255, 255, false);
+    FillRect(0, 16, 320, 192, 0, 50, 255, 255, false);
+    for (int i = 0; i < 11; ++i)
+      DrawQuad(column(i), 208, 1, 1, 0, 0, 255, 255, 255, 255, 32, 128, 32, 32, false, false);
+
+    // 40 piranhas at scales 0.5 to 2, swimming (two frames), four of them dying.
+    for (int i = 0; i < 40; ++i) {
+      const float scale = 0.5f + 0.5f * static_cast<float>(i % 4);
+      const int swim = ((n / 8 + i) % 2) * 32 + 1;
+      const int facing = i % 2 ? 65 : 97;
+      uint32_t color = 0xFFFFFFFFu;
+      if (i % 10 == 9) {
+        const uint32_t t = static_cast<uint32_t>(255 - (n * 5 + i) % 250);
+        color = t << 24 | 0xFF0000u | t << 8 | t;
+      }
+      DrawQuadPacked(static_cast<float>((i * 37) % 300) - 10.3f + 0.25f * (n % 4),
+                     static_cast<float>((i * 53) % 200) + 0.5f, scale, scale, 0, 0, color, swim,
+                     facing, 30, 30, false, false);
+    }
+    // 20 torpedoes.
+    for (int i = 0; i < 20; ++i)
+      DrawQuadPacked(static_cast<float>((i * 61 + n * 3) % 320), static_cast<float>((i * 29) % 220),
+                     1, 1, 0, 0, 0xFFFFFFFFu, (i % 2) * 32 + 192, ((n / 4 + i) % 4) * 16, 32, 16,
+                     false, false);
+    // 30 bubbles, rising, growing and fading.
+    for (int i = 0; i < 30; ++i) {
+      const int age = (n + i) % 32 + 1;
+      const float scale = 1.0f + 0.02f * static_cast<float>(age);
+      const uint32_t alpha = static_cast<uint32_t>(std::max(0, 120 - 4 * age));
+      DrawQuadPacked(static_cast<float>((i * 41) % 310), static_cast<float>((i * 23) % 220 - age),
+                     scale, scale, 0, 0, alpha << 24 | 0xFFFFFFu, 225, (age / 5) * 16 + 65, 14, 14,
+                     false, false);
+    }
+    // 10 bursts, turned, additive, dimming and growing.
+    for (int i = 0; i < 10; ++i) {
+      const int t = (n + i * 2) % 25;
+      const float scale = 1.0f + 0.05f * static_cast<float>(t + 1);
+      const uint32_t color = 0xFF000000u | static_cast<uint32_t>(250 - 10 * t) << 16 |
+                             static_cast<uint32_t>(100 - 4 * t) << 8 |
+                             static_cast<uint32_t>(50 - 2 * t);
+      DrawQuadPacked(static_cast<float>((i * 67) % 290), static_cast<float>((i * 31) % 200), scale,
+                     scale, static_cast<float>((i * 7) % 63 + 1), 0, color, (t / 5) * 32 + 1, 209,
+                     30, 30, true, false);
+    }
+
+    // The front layer: three copies of the surface strip per column.
+    const int f = (n % 40) / 5;
+    for (int i = 0; i < 11; ++i) {
+      DrawQuad(column(i), 0, 1, 1, 0, 0, 255, 255, 255, 50, 32 * ((f + i) % 8), 176, 32, 32, false, false);
+      DrawQuad(column(i), 1, 1, 1, 0, 0, 255, 255, 255, 150, 32 * ((f + i + 2) % 8), 176, 32, 32, false, false);
+      DrawQuad(column(i), 2, 1, 1, 0, 0, 255, 255, 255, 50, 32 * ((f + i + 4) % 8), 176, 32, 32, false, false);
+    }
+    // The health bar.
+    FillRect(32, 224, 255, 8, 0, 0, 0, 255, false);
+    FillRect(32, 224, 170, 8, 255, 255, 0, 255, false);
+    // The game-over texts.
+    DrawText(72, 64, kSunk, 255, 0, 0, 255, 2);
+    DrawText(72, 96, kGameOver, 255, 0, 0, 255, 2);
+    DrawText(64, 160, kScore, 255, 255, 255, 255, 1);
+
+    renderDevice->EndScene();
+    renderDevice->Present();  // runs what the renderer has queued
+  }
+};
+
+void BM_SoftwareFrame(benchmark::State& state) {
+  SoftwareFrame frame;
+  if (!frame.ready) {
+    state.SkipWithError("no offscreen device or sprite sheet");
+    return;
+  }
+  int n = 0;
+  for (auto _ : state) frame.Draw(n++);
+}
+BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
