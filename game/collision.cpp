@@ -4,7 +4,6 @@
 #include "game/collision.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "game/object_pool.h"
 #include "game/pass_index.h"

@@ -19,18 +19,6 @@ int32_t DepthKey(float z) {
   return static_cast<int32_t>(z);
 }
 
-}  // namespace
-
-void ResetObjectPool() {
-  ObjectPool.health = 765;
-  ObjectPool.sinking = 0;
-  ObjectPool.sinkFrames = 0;
-  ObjectPool.killCount = 0;
-  for (int32_t i = 0; i < PoolSize; ++i) FreeObject(i);
-}
-
-namespace {
-
 // The free slot with the lowest index, -1 when every slot is in use.
 int32_t LowestFreeSlot() {
   const int32_t noted = NotedFreeSlot();
@@ -42,6 +30,14 @@ int32_t LowestFreeSlot() {
 }
 
 }  // namespace
+
+void ResetObjectPool() {
+  ObjectPool.health = 765;
+  ObjectPool.sinking = 0;
+  ObjectPool.sinkFrames = 0;
+  ObjectPool.killCount = 0;
+  for (int32_t i = 0; i < PoolSize; ++i) FreeObject(i);
+}
 
 void SpawnObject(float x, float y, float z, int32_t kind, int32_t side, uint8_t facing,
                  float strength) {

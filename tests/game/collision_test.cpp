@@ -104,6 +104,12 @@ TEST(Steering, AngleToGivesWholeDegrees) {
   }
 }
 
+TEST(Steering, AngleToOfANaNCoordinateIsStillAnAngle) {
+  const int32_t degrees = AngleTo(std::nanf(""), 0.0f, 0.0f, 0.0f);
+  EXPECT_GE(degrees, 0);
+  EXPECT_LT(degrees, 360);
+}
+
 TEST(Steering, DistanceIsTheLengthOfTheDifference) {
   EXPECT_EQ(Distance(0.0f, 0.0f, 3.0f, 4.0f), 5.0f);
   EXPECT_EQ(Distance(3.0f, 4.0f, 0.0f, 0.0f), 5.0f);

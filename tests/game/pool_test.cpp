@@ -1,5 +1,6 @@
 // The pool: which slot a spawn takes and what it sets, the pass that gathers the drawable
 // objects, and the order and placement of the drawing.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -36,6 +37,8 @@ TEST_F(PoolTest, DrawsInAscendingTruncatedDepthThenSlotOrder) {
       {"-1.5 is key -1, drawn first", {0.0f, -0.5f, -1.5f}, {2, 0, 1}},
       {"the game's depths", {8.0f, 1.0f, 0.0f, -8.0f, 0.0f, 1.0f}, {3, 2, 4, 1, 5, 0}},
       {"a depth beyond 1024 is never placed", {1025.0f, 0.0f}, {1}},
+      {"nor one beyond the integers", {0.0f, 3e9f, std::nanf("")}, {0}},
+      {"a depth far below the integers is drawn first", {0.0f, -3e9f}, {1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
