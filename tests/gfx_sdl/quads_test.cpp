@@ -231,3 +231,64 @@ TEST_F(QuadPixelsTest, AlphaBelowOpaqueLowersTheOpacity) {
 
 }  // namespace
 }  // namespace gfxsdl
+
+namespace gfxsdl {
+namespace {
+
+// A turned quad is drawn by a rasteriser of its own; turned a whole turn it must look like
+// the quad drawn unturned, in every blend and colour.
+TEST_F(QuadPixelsTest, AWholeTurnLooksLikeNoTurn) {
+  struct Look {
+    uint8_t r, g, b, a;
+    bool additive;
+  };
+  const Look looks[] = {{255, 255, 255, 255, false}, {255, 200, 100, 150, false},
+                        {250, 100, 50, 255, true}, {255, 255, 255, 60, true}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.a);
+    auto draw = [&](float angle) {
+      return Frame([&] {
+        for (int i = 0; i < 8; ++i)
+          FillRect(i * 40, 0, 40, 240, static_cast<uint8_t>(30 * i), 90, static_cast<uint8_t>(200 - 20 * i), 255, false);
+        DrawQuad(40, 30, 2, 2, angle, 0, look.r, look.g, look.b, look.a, 0, 16, 30, 30, look.additive, false);
+        DrawQuad(200, 100, 1, 1, angle, 0, look.r, look.g, look.b, look.a, 8, 0, 8, 8, look.additive, false);
+      });
+    };
+    EXPECT_EQ(draw(2 * std::numbers::pi_v<float>), draw(0));
+  }
+}
+
+// Blending switched off (the quad renderer never does, the device allows it): every texel
+// replaces the pixel, keyed ones with transparent black, on every path alike.
+TEST_F(QuadPixelsTest, WithoutBlendingTexelsReplaceThePixels) {
+  using namespace platform::gfx;
+  std::vector<uint32_t> first;
+  for (QuadPath path : kPaths) {
+    SCOPED_TRACE(PathName(path));
+    SetQuadPathForTesting(path);
+    const auto pixels = Frame([] {
+      FillRect(0, 0, 320, 240, 0, 50, 255, 255, false);
+      renderDevice->SetRenderState(RenderState::AlphaBlendEnable, 0);
+      renderDevice->SetTexture(0, textureSlots[0].texture);
+      renderDevice->SetVertexShader(0x1C4);
+      const float u = 8 / 256.0f, v = 8 / 256.0f, w = 8 / 256.0f;
+      for (float scale : {1.0f, 3.0f}) {
+        const float x = 100 * scale, y = 50;
+        const TransformedVertex tl{x, y, 0, 1, 0xFFFFFFFFu, 0, u, 0},
+            tr{x + 16 * scale, y, 0, 1, 0xFFFFFFFFu, 0, u + w, 0},
+            br{x + 16 * scale, y + 16 * scale, 0, 1, 0xFFFFFFFFu, 0, u + w, v},
+            bl{x, y + 16 * scale, 0, 1, 0xFFFFFFFFu, 0, u, v};
+        const TransformedVertex quad[6] = {tl, tr, br, tl, br, bl};
+        renderDevice->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, 32);
+      }
+    });
+    EXPECT_EQ(At(pixels, 100, 50), 0u);          // a keyed texel: black now
+    EXPECT_EQ(At(pixels, 102, 50), 0xC86428u);   // an ink texel
+    EXPECT_EQ(At(pixels, 99, 50), 0x0032FFu);    // beside the quad, the water
+    if (first.empty()) first = pixels;
+    EXPECT_EQ(pixels, first);
+  }
+}
+
+}  // namespace
+}  // namespace gfxsdl

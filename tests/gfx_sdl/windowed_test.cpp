@@ -1,0 +1,101 @@
+// Devices on a real window (skipped without a display; the test scripts run them under
+// Xvfb): the software device shows its back buffer in the window, stretched to its size; the
+// accelerated one, where there is one, draws into its back buffer like the others.
+#include <cstring>
+
+#include "tests/gfx_sdl/sdl_fixture.h"
+
+namespace gfxsdl {
+namespace {
+
+using namespace platform::gfx;
+
+class WindowedDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string(driver) == "dummy" || std::string(driver) == "offscreen")
+      GTEST_SKIP() << "no real display";
+    videoStarted = true;
+  }
+  void TearDown() override {
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // A frame of the given colour at its top-left quarter, drawn straight on the device.
+  static void DrawQuarter(Device* device, uint32_t color) {
+    device->Clear(0, nullptr, ClearTarget, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(device->BeginScene(), 0);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, BlendInvSrcAlpha);
+    device->SetVertexShader(0x1C4);
+    const TransformedVertex tl{0, 0, 0, 1, color, 0, 0, 0}, tr{320, 0, 0, 1, color, 0, 1, 0},
+        br{320, 240, 0, 1, color, 0, 1, 1}, bl{0, 240, 0, 1, color, 0, 0, 1};
+    const TransformedVertex quad[6] = {tl, tr, br, tl, br, bl};
+    EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, 32), 0);
+    device->EndScene();
+    device->Present();
+  }
+
+  SDL_Window* window = nullptr;
+  bool videoStarted = false;
+};
+
+uint32_t WindowPixel(SDL_Window* window, int x, int y) {
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  if (shown == nullptr) return 0;
+  uint32_t pixel = 0;
+  SDL_LockSurface(shown);
+  const uint8_t* at = static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch + x * shown->format->BytesPerPixel;
+  std::memcpy(&pixel, at, std::min<int>(4, shown->format->BytesPerPixel));
+  uint8_t r, g, b;
+  SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+  SDL_UnlockSurface(shown);
+  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+}
+
+TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferStretched) {
+  // Made ready for OpenGL, as the game's window is.
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(device->software());
+  DrawQuarter(device, 0xFFFF8000u);
+  // The 640 x 480 back buffer fills the 960 x 720 client area: the quarter is 480 x 360.
+  EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
+  EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
+  EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(device->ReadPixels(pixels));
+  EXPECT_EQ(pixels[100 * 640 + 100], 0xFFFF8000u);
+
+  // The window going away first: the device draws on, shows nothing, and is released.
+  platform::sdl::DetachDevicesFromWindow(window);
+  DrawQuarter(device, 0xFF00FF00u);
+  ASSERT_TRUE(device->ReadPixels(pixels));
+  EXPECT_EQ(pixels[100 * 640 + 100], 0xFF00FF00u);
+  device->Release();
+}
+
+TEST_F(WindowedDeviceTest, AcceleratedDeviceWhereThereIsOne) {
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, true);
+  if (device == nullptr) GTEST_SKIP() << "no accelerated renderer here";
+  EXPECT_FALSE(device->software());
+  DrawQuarter(device, 0xFF0080FFu);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(device->ReadPixels(pixels));
+  EXPECT_EQ(pixels[100 * 640 + 100], 0xFF0080FFu);
+  EXPECT_EQ(pixels[400 * 640 + 500], 0xFF000000u);
+  device->Release();
+}
+
+}  // namespace
+}  // namespace gfxsdl
