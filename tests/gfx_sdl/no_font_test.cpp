@@ -1,0 +1,50 @@
+// Without any Japanese font installed, text draws nothing and the game says so, once.
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "tests/gfx_sdl/sdl_fixture.h"
+
+namespace gfxsdl {
+namespace {
+
+TEST(NoJapaneseFontTest, TextDrawsNothingAndOneLineSaysWhatToInstall) {
+  // A fresh process, so that no font lookup has run yet when the empty configuration is set.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string config = ::testing::TempDir() + "no-fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        platform::gfx::Direct3D* d3d = platform::sdl::CreateOffscreenDirect3D();
+        platform::gfx::Device* device = nullptr;
+        d3d->CreateDevice(0, platform::gfx::DeviceType::Reference, 0,
+                          platform::gfx::create::SoftwareVertexProcessing, {}, &device);
+        platform::gfx::FontDescription description;
+        description.height = 32;
+        description.charSet = 128;
+        std::strcpy(description.faceName, "Nakrulen Test Face");
+        int drawn = 0;
+        for (int i = 0; i < 2; ++i) {
+          const platform::FontHandle handle = platform::sdl::CreateGdiFont(description);
+          platform::gfx::Font* font = nullptr;
+          if (platform::sdl::CreateFont(device, handle, &font) != 0 || font == nullptr) std::exit(3);
+          device->BeginScene();
+          drawn += font->DrawText("\x90\xf8", -1, platform::Rect{10, 10, 0, 0},
+                                  platform::gfx::TextNoClip, 0xFFFFFFFFu);
+          device->EndScene();
+          font->Release();
+          platform::sdl::DeleteGdiFont(handle);
+        }
+        std::vector<uint32_t> pixels;
+        platform::sdl::ReadBackBuffer(device, pixels);
+        for (uint32_t pixel : pixels)
+          if ((pixel & 0xFFFFFF) != 0) std::exit(4);
+        std::exit(drawn == 0 ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0),
+      "^nakrulen: no Japanese font found; install fonts-ipafont-gothic\n$");
+}
+
+}  // namespace
+}  // namespace gfxsdl
