@@ -38,6 +38,8 @@ TEST(NoJapaneseFontTest, TextDrawsNothingAndOneLineSaysWhatToInstall) {
         }
         std::vector<uint32_t> pixels;
         platform::sdl::ReadBackBuffer(device, pixels);
+        device->Release();
+        d3d->Release();
         for (uint32_t pixel : pixels)
           if ((pixel & 0xFFFFFF) != 0) std::exit(4);
         std::exit(drawn == 0 ? 0 : 5);
