@@ -13,7 +13,11 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 trap stop_xvfb EXIT
 
 start_xvfb 1280x1024x24
-"$program" --gtest_brief=1 --gtest_filter='WindowedDeviceTest.*'
+"$program" --gtest_brief=1 --gtest_filter='WindowedDeviceTest.*:-*Accelerated*'
+# The OpenGL driver behind an accelerated renderer keeps allocations past its unloading,
+# which a leak-checking build would report as ours: leaks are not checked for that one.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  "$program" --gtest_brief=1 --gtest_filter='WindowedDeviceTest.*Accelerated*'
 # Skipped tests would pass silently: the software device must really have run.
 "$program" --gtest_filter='WindowedDeviceTest.SoftwareDeviceShowsItsBackBufferStretched' |
   grep -q '^\[       OK \]' || fail "the windowed software device did not run"
