@@ -149,8 +149,13 @@ SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
   if (!accelerated) {
     // The window's surface must not be put on screen through OpenGL: far more CPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
-    SdlDevice* device = CreateOffscreen();
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (shown == nullptr) return nullptr;
+    // In the window's own 32-bit layout where it has one, so that showing a frame stretched
+    // is SDL's plain stretch, not its per-pixel format conversion.
+    SdlDevice* device = CreateOffscreen(shown->format->format == SDL_PIXELFORMAT_RGB888
+                                            ? SDL_PIXELFORMAT_RGB888
+                                            : SDL_PIXELFORMAT_ARGB8888);
     if (device != nullptr) device->window_ = window;
     return device;
   }
@@ -176,9 +181,9 @@ SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
   return device;
 }
 
-SdlDevice* SdlDevice::CreateOffscreen() {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kBackBufferWidth, kBackBufferHeight,
-                                                        32, SDL_PIXELFORMAT_ARGB8888);
+SdlDevice* SdlDevice::CreateOffscreen(uint32_t format) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kBackBufferWidth, kBackBufferHeight, 32, format);
   if (surface == nullptr) return nullptr;
   SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);  // copied as it is when presented
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

@@ -76,8 +76,9 @@ class SdlDevice final : public gfx::Device {
   // into a 640 x 480 target texture; otherwise a software device whose back buffer is
   // copied into the window's surface.
   static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
-  // A device drawing with the software renderer into a 640 x 480 surface of its own.
-  static SdlDevice* CreateOffscreen();
+  // A device drawing with the software renderer into a 640 x 480 surface of its own, 32-bit
+  // ARGB (or RGB with the top byte unused, the same layout).
+  static SdlDevice* CreateOffscreen(uint32_t format = SDL_PIXELFORMAT_ARGB8888);
 
   Result TestCooperativeLevel() override;
   Result Reset(const gfx::PresentParameters& parameters) override;
