@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game under Xvfb, driven with real key events: the screen-mode dialog, the main
-# window and its frames, F to full screen and back, Escape; and a second run that chooses
-# EXIT.
+# window and its frames, the title over the veiled sea, Space into a game, the submarine
+# steered and firing, the start and launch sounds on SDL's disk audio output, F to full
+# screen and back, Escape; and a second run that chooses EXIT.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
@@ -14,7 +15,7 @@ game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
   stop_xvfb
-  rm -rf "$work"
+  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -37,6 +38,75 @@ screenshot "$main" "$work/second.png"
 # The title fades in from black, so two frames half a second apart differ.
 difference=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1 || true)
 [ "${difference%% *}" != "0" ] || fail "the window shows no new frames"
+
+# The title: the sea under the white veil (water 0,50,255 seen through alpha 100 of white).
+sleep 1
+screenshot "$main" "$work/title.png"
+red=$(region_mean "$work/title.png" 40x40+20+240 red)
+blue=$(region_mean "$work/title.png" 40x40+20+240 blue)
+awk -v r="$red" -v b="$blue" 'BEGIN { exit !(r > 0.33 && r < 0.47 && b > 0.95) }' ||
+  fail "no veiled sea on the title (red $red, blue $blue)"
+
+audio_second() {  # seconds of audio written so far: 44100 frames of two 16-bit samples
+  awk -v bytes="$(stat -c %s "$work/audio.raw")" 'BEGIN { printf "%.3f", bytes / 176400 }'
+}
+peak() {  # peak amplitude (0..1) of the disk audio from $1 for $2 seconds
+  sox -t raw -r 44100 -e signed-integer -b 16 -c 2 -L "$work/audio.raw" -n trim "$1" "$2" \
+      stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+}
+
+# Space starts a game with the start chime.
+space_at=$(audio_second)
+# The game reads the keyboard's state once a step: a key is held for a few steps.
+hold_key "$main" space 0.1
+sleep 1.2  # the title fades out over 51 steps, then play begins
+screenshot "$main" "$work/play-start.png"
+yellow_box=124x60+258+210  # where the submarine starts: the middle of the left half
+count_yellow() {
+  convert "$1" -crop "$yellow_box" +repage -fx '(abs(r-0.980)<0.01 && abs(g-0.831)<0.01 && abs(b-0.204)<0.01) ? 1 : 0' \
+          -format '%[fx:mean*w*h]' info:
+}
+# The yellow of the submarine's hull is used by nothing else in play: the right edge of it.
+submarine_right() {
+  convert "$1" -fx '(abs(r-0.980)<0.01 && abs(g-0.831)<0.01 && abs(b-0.204)<0.01) ? 1 : 0' -format '%@' info: |
+    awk -F'[x+]' '{print $1 + $3}'
+}
+count_torpedo_pixels() {  # a torpedo's hull greys ahead of the submarine's nose
+  local from=$(( $(submarine_right "$1") + 4 ))
+  convert "$1" -crop "$((640 - from))x340+$from+70" +repage -fx \
+    '(abs(r-0.486)<0.01 && abs(g-0.510)<0.01 && abs(b-0.573)<0.01) ||
+     (abs(r-0.706)<0.01 && abs(g-0.729)<0.01 && abs(b-0.776)<0.01) ? 1 : 0' \
+    -format '%[fx:mean*w*h]' info:
+}
+before=$(count_yellow "$work/play-start.png")
+awk -v n="$before" 'BEGIN { exit !(n > 1000) }' || fail "no submarine at its start ($before)"
+[ "$(count_torpedo_pixels "$work/play-start.png")" = "0" ] ||
+  fail "torpedoes in the water before firing"
+
+# Up moves the submarine up and out of its starting place.
+hold_key "$main" Up 0.7
+screenshot "$main" "$work/play-moved.png"
+after=$(count_yellow "$work/play-moved.png")
+awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b / 3) }' ||
+  fail "the submarine did not move ($before yellow pixels, then $after)"
+
+# Z fires a pair of torpedoes, with the launch sound.
+fire_at=$(audio_second)
+hold_key "$main" z 0.1
+sleep 0.6
+screenshot "$main" "$work/play-fired.png"
+torpedo_pixels=$(count_torpedo_pixels "$work/play-fired.png")
+awk -v n="$torpedo_pixels" 'BEGIN { exit !(n > 150) }' ||
+  fail "no torpedoes after Z ($torpedo_pixels pixels)"
+sleep 0.5
+
+# The disk audio: silence through the title, then the chime at Space and the whoosh at Z.
+silence=$(peak 0 "$(awk -v t="$space_at" 'BEGIN { print t - 0.3 }')")
+[ "$silence" = "0.000000" ] || fail "sound before Space (peak $silence)"
+chime=$(peak "$space_at" 0.6)
+whoosh=$(peak "$fire_at" 0.6)
+awk -v c="$chime" -v w="$whoosh" 'BEGIN { exit !(c > 0.5 && w > 0.5) }' ||
+  fail "the effects did not reach the audio output (start $chime, fire $whoosh)"
 
 press_keys "$main" f
 sleep 0.7

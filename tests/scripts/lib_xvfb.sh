@@ -76,9 +76,13 @@ press_keys() {
   xdotool key --delay 60 "$@"
 }
 
-# Holds a key down, or lets it go.
-key_down() { xdotool keydown "$1"; }
-key_up() { xdotool keyup "$1"; }
+# Holds a key down for $3 seconds in window $1: long enough for the game's polls to see.
+hold_key() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool keydown "$2"
+  sleep "$3"
+  xdotool keyup "$2"
+}
 
 # Waits up to $2 seconds for process $1 (a child of this shell) to end and leaves its exit
 # status in EXIT_STATUS; fails when it is still running. Call it directly, not in $(...).
