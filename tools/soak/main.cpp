@@ -1,0 +1,308 @@
+// nakrulen-soak: plays the game for a long time from random input scripts and checks after
+// every step that its state stays within what the game allows. It runs the game exactly as
+// nakrulen-replay does (the same start-up on the memory platform, the same input scripts,
+// the same seed handed to srand), so any script it writes replays there step for step; or
+// it checks a trace that nakrulen-replay wrote (--check-trace).
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/app.h"
+#include "audio/sound.h"
+#include "game/object_pool.h"
+#include "platform/memory/memory_platform.h"
+#include "scenes/play.h"
+#include "scenes/sequencer.h"
+#include "scenes/title.h"
+#include "tools/replay/input_script.h"
+#include "tools/replay/trace.h"
+#include "tools/soak/invariants.h"
+#include "tools/soak/script_generator.h"
+#include "tools/soak/trace_reader.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUse = 2;
+constexpr int64_t kProgressEvery = 250000;
+constexpr char kUsage[] =
+    "usage: nakrulen-soak [--seed N] [--steps N] [--dir DIR] [--script FILE [--no-run]]\n"
+    "       nakrulen-soak --check-trace FILE|-\n";
+
+struct Options {
+  uint32_t seed = 1;
+  int64_t steps = 200000;
+  std::optional<std::string> dir;
+  std::optional<std::string> script;
+  bool run = true;
+  std::optional<std::string> checkTrace;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "nakrulen-soak: %s\n", message.c_str());
+  std::exit(kBadUse);
+}
+
+bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (limit - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  bool seedOrSteps = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (option == "--no-run") {
+      options.run = false;
+      continue;
+    }
+    const bool takesValue = option == "--seed" || option == "--steps" || option == "--dir" ||
+                            option == "--script" || option == "--check-trace";
+    if (!takesValue) Fail("unknown argument \"" + option + "\" (see --help)");
+    if (i + 1 >= argc) Fail(option + " needs a value");
+    const std::string value = argv[++i];
+    uint64_t number = 0;
+    if (option == "--seed") {
+      if (!ParseNumber(value, 0xFFFFFFFFu, number))
+        Fail("--seed wants a number from 0 to 4294967295, not \"" + value + "\"");
+      options.seed = static_cast<uint32_t>(number);
+      seedOrSteps = true;
+    } else if (option == "--steps") {
+      if (!ParseNumber(value, 0x7FFFFFFF, number) || number < 1)
+        Fail("--steps wants a number from 1 to 2147483647, not \"" + value + "\"");
+      options.steps = static_cast<int64_t>(number);
+      seedOrSteps = true;
+    } else if (value.empty()) {
+      Fail(option + " needs a " + (option == "--dir" ? "directory" : "file name"));
+    } else if (option == "--dir") {
+      options.dir = value;
+    } else if (option == "--script") {
+      options.script = value;
+    } else {
+      options.checkTrace = value;
+    }
+  }
+  if (options.checkTrace && (seedOrSteps || options.dir || options.script || !options.run))
+    Fail("--check-trace takes no other option");
+  if (!options.run && !options.script) Fail("--no-run needs --script FILE");
+  return options;
+}
+
+void WriteScript(const std::string& name, const std::string& text) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) Fail("cannot write the script " + name + ": " + std::strerror(errno));
+}
+
+void ReportFailure(const std::string& failure) {
+  std::fprintf(stderr, "nakrulen-soak: FAILED at %s\n", failure.c_str());
+}
+
+// ---- Checking a trace -------------------------------------------------------------------
+
+int CheckTrace(const std::string& name) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) Fail("cannot read the trace " + name + ": " + std::strerror(errno));
+    in = &file;
+  }
+  soak::InvariantChecker checker;
+  soak::StepView step;
+  std::string line, error, failure;
+  int64_t lineNumber = 0;
+  bool loaded = false;
+  while (std::getline(*in, line)) {
+    ++lineNumber;
+    const soak::TraceLine kind = soak::ReadTraceLine(line, step, error);
+    const bool expected = loaded ? kind == soak::TraceLine::Step : kind == soak::TraceLine::Loaded;
+    if (kind == soak::TraceLine::Bad || !expected) {
+      ReportFailure("line " + std::to_string(lineNumber) + " of the trace: " +
+                    (kind == soak::TraceLine::Bad ? error
+                     : loaded                     ? std::string("a second start-up line")
+                                                  : std::string("no start-up line first")));
+      return kFailed;
+    }
+    loaded = true;
+    if (kind == soak::TraceLine::Step && !checker.Check(step, failure)) {
+      ReportFailure(failure);
+      return kFailed;
+    }
+  }
+  if (in->bad()) Fail("cannot read the trace " + name);
+  if (!loaded) {
+    ReportFailure("the trace is empty");
+    return kFailed;
+  }
+  std::printf("nakrulen-soak: trace checked, %lld steps, no failure\n%s",
+              static_cast<long long>(checker.figures().steps),
+              soak::DescribeFigures(checker.figures()).c_str());
+  return 0;
+}
+
+// ---- Running the game -------------------------------------------------------------------
+
+void ViewGame(const platform::memory::MemoryPlatform& memory, int64_t number,
+              soak::StepView& step) {
+  step.step = number;
+  step.scene = currentScene;
+  step.titleState = titleState;
+  step.playState = playState;
+  step.playFrame = playFrame;
+  step.fadeLevel = fadeLevel;
+  step.scrollX = ObjectPool.scrollX;
+  step.health = ObjectPool.health;
+  step.sinking = ObjectPool.sinking != 0 ? 1 : 0;
+  step.sinkFrames = ObjectPool.sinkFrames;
+  step.killCount = ObjectPool.killCount;
+  step.sounds.clear();
+  for (const platform::memory::PlayRecord& play : memory.Plays()) {
+    int32_t slot = -1;
+    for (int i = 0; i < SoundSlotCount; ++i)
+      if (soundSlots[i] != nullptr && soundSlots[i] == play.buffer) slot = i;
+    step.sounds.push_back(slot);
+  }
+  // Filled in place: this runs after every step, also in unoptimised sanitizer builds.
+  if (step.objects.size() < PoolSize) step.objects.resize(PoolSize);
+  soak::ObjectView* out = step.objects.data();
+  size_t count = 0;
+  for (int slot = 0; slot < PoolSize; ++slot) {
+    const GameObject& o = ObjectPool.slots[slot];
+    if (!o.active) continue;
+    soak::ObjectView& view = out[count++];
+    view.slot = slot;
+    view.kind = o.kind;
+    view.side = o.side;
+    view.state = o.state;
+    const float values[10] = {o.x,      o.y,      o.z,     o.vx,      o.vy,
+                              o.scaleX, o.scaleY, o.angle, o.heading, o.strength};
+    std::memcpy(view.values, values, sizeof values);
+  }
+  step.objectCount = count;
+}
+
+int RunSoak(const Options& options) {
+  soak::ScriptSummary summary;
+  const std::string script = soak::GenerateScript(options.seed, options.steps, &summary);
+  if (options.script) WriteScript(*options.script, script);
+  std::printf("nakrulen-soak: seed %u, %lld steps: %lld key changes, %lld quiet stretches "
+              "(%lld steps without fire or dash)\n",
+              options.seed, static_cast<long long>(options.steps),
+              static_cast<long long>(summary.changes),
+              static_cast<long long>(summary.quietStretches),
+              static_cast<long long>(summary.quietSteps));
+  if (!options.run) return 0;
+
+  std::vector<replay::KeyChange> changes;
+  std::string error;
+  if (!replay::ParseInputScript(script, changes, error)) {
+    ReportFailure("the generated script does not parse: " + error);
+    return kFailed;
+  }
+  if (options.dir && chdir(options.dir->c_str()) != 0)
+    Fail("cannot enter --dir " + *options.dir + ": " + std::strerror(errno));
+  std::error_code folderError;
+  if (!std::filesystem::is_directory("res", folderError))
+    std::fputs("nakrulen-soak: no res/ folder in the working directory; the sprite sheet and "
+               "the sounds stay empty (use --dir)\n",
+               stderr);
+
+  // Start-up as nakrulen-replay's: the game's own, on the memory platform.
+  platform::memory::MemoryPlatform memory;
+  memory.SetLogging(false);
+  memory.SetCalendarTime(static_cast<std::time_t>(options.seed));
+  platform::Install(&memory);
+  if (!StartUp()) {
+    platform::Install(nullptr);
+    ReportFailure("start-up: the game's start-up ended early");
+    return kFailed;
+  }
+  memory.PostActivate(true);
+  platform::Message message;
+  while (memory.PeekMessage(message)) {
+    memory.TranslateMessage(message);
+    memory.DispatchMessage(message);
+  }
+  appActive = true;
+
+  const auto start = std::chrono::steady_clock::now();
+  replay::KeySchedule keys(changes);
+  soak::InvariantChecker checker;
+  soak::StepView view;
+  std::string failure;
+  int status = 0;
+  for (int64_t step = 1; step <= options.steps; ++step) {
+    memory.SetKeys(keys.KeysFor(step));
+    memory.ClearPlays();
+    RunStep();
+    ViewGame(memory, step, view);
+    if (!checker.Check(view, failure)) {
+      ReportFailure(failure);
+      std::string line;
+      std::vector<int> sounds(view.sounds.begin(), view.sounds.end());
+      replay::AppendStepLine(line, step, sounds, false, {});
+      if (line.size() > 4000) line = line.substr(0, 4000) + "...\n";
+      std::fprintf(stderr, "the step's trace line: %s", line.c_str());
+      std::fprintf(stderr,
+                   "to replay it: nakrulen-soak --seed %u --steps %lld --script soak.txt "
+                   "--no-run && nakrulen-replay --seed %u --steps %lld --input soak.txt "
+                   "--trace -\n",
+                   options.seed, static_cast<long long>(options.steps), options.seed,
+                   static_cast<long long>(step));
+      status = kFailed;
+      break;
+    }
+    if (step % kProgressEvery == 0 && step < options.steps) {
+      std::printf("  ... step %lld\n", static_cast<long long>(step));
+      std::fflush(stdout);
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  platform::Get().ShowCursor(true);
+  Shutdown();
+  platform::Install(nullptr);
+  if (!memory.Errors().empty()) {
+    ReportFailure("shutdown: " + memory.Errors().front());
+    status = kFailed;
+  }
+  std::printf("nakrulen-soak: %lld steps in %.1f s, %s\n%s",
+              static_cast<long long>(checker.figures().steps), seconds,
+              status == 0 ? "no failure" : "FAILED",
+              soak::DescribeFigures(checker.figures()).c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseArguments(argc, argv);
+  if (options.checkTrace) return CheckTrace(*options.checkTrace);
+  return RunSoak(options);
+}
