@@ -80,8 +80,13 @@ void SubmitQuad(float centreX, float centreY, int32_t texture, float srcX, float
   const float hx = srcW * renderParams.scaleX;
   const float hy = srcH * renderParams.scaleY;
   const float offsets[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-  const float cosA = std::cos(renderParams.angle);
-  const float sinA = std::sin(renderParams.angle);
+  // Most quads are not turned: cos 0 is 1 and sin of a zero is that zero, exactly.
+  float cosA = 1.0f;
+  float sinA = renderParams.angle;
+  if (renderParams.angle != 0.0f) {
+    cosA = std::cos(renderParams.angle);
+    sinA = std::sin(renderParams.angle);
+  }
   float cornerX[4];
   float cornerY[4];
   for (int i = 0; i < 4; ++i) {

@@ -327,7 +327,13 @@ Result MemoryDevice::GetTextureStageState(uint32_t stage, TextureStageState stat
 }
 
 Result MemoryDevice::SetTexture(uint32_t stage, gfx::Texture* texture) {
-  auto* memoryTexture = dynamic_cast<MemoryTexture*>(texture);
+  // The platform keeps every texture it made until it goes, so a pointer seen once keeps
+  // its type: the cast is worked out once per texture, not once per draw.
+  if (texture != lastCastFrom_) {
+    lastCastFrom_ = texture;
+    lastCast_ = dynamic_cast<MemoryTexture*>(texture);
+  }
+  MemoryTexture* memoryTexture = lastCast_;
   Result failure = Ok;
   if (Enter(failure, "SetTexture %u %d", stage, memoryTexture ? memoryTexture->id() : -1))
     return failure;

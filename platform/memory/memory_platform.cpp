@@ -24,7 +24,7 @@ std::string Quoted(const char* text) { return text ? text : ""; }
 
 // ---- Log and failure rules ---------------------------------------------------------------
 
-bool MemoryObject::Enter(Result& result, const char* format, ...) {
+bool MemoryObject::EnterLogged(Result& result, const char* format, ...) {
   va_list args;
   va_start(args, format);
   if (released_) {
@@ -82,6 +82,7 @@ void MemoryPlatform::Error(const std::string& text) { errors_.push_back(text); }
 
 void MemoryPlatform::Fail(const std::string& rule, Result result, int times) {
   rules_.push_back(Rule{rule, result, times});
+  UpdateQuiet();
 }
 
 std::vector<std::string> MemoryPlatform::FindLines(const std::string& prefix) const {

@@ -171,7 +171,15 @@ class MemoryObject {
       : owner_(owner), kind_(kind), id_(id) {}
   // Logs the call; true when it must fail (with result). A call on a released object is
   // an error (it still runs, so one fault does not hide the next).
-  bool Enter(Result& result, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // With the log off and no failure rules nothing is formatted at all: the frame's many
+  // device calls then cost no more than their effect.
+  template <typename... Args>
+  bool Enter(Result& result, const char* format, Args... args) {
+    if (!released_ && Quiet()) return false;
+    return EnterLogged(result, format, args...);
+  }
+  bool EnterLogged(Result& result, const char* format, ...);
+  bool Quiet() const;  // nothing to log and no rule to match
   // The Release line ("Release <kind>", or with number when it is not negative); a second
   // Release is an error.
   void LogRelease(long long number = -1);
@@ -282,6 +290,8 @@ class MemoryDevice final : public gfx::Device, public MemoryObject {
   uint32_t renderStates_[StateCount] = {};
   uint32_t stageStates_[StageCount][StageStateCount] = {};
   gfx::Texture* textures_[StageCount] = {};
+  gfx::Texture* lastCastFrom_ = nullptr;
+  MemoryTexture* lastCast_ = nullptr;
   uint32_t vertexShader_ = 0;
   gfx::Viewport viewport_;
   std::map<uint32_t, gfx::Light> lights_;
@@ -478,13 +488,22 @@ class MemoryPlatform final : public Platform {
   bool HasLine(const std::string& prefix) const { return IndexOf(prefix) >= 0; }
   // Index of the first such line at or after from, -1 when none.
   int IndexOf(const std::string& prefix, int from = 0) const;
-  void SetRecording(bool on) { logging_ = recording_ = on; }
-  void SetLogging(bool on) { logging_ = on; }
+  void SetRecording(bool on) {
+    logging_ = recording_ = on;
+    UpdateQuiet();
+  }
+  void SetLogging(bool on) {
+    logging_ = on;
+    UpdateQuiet();
+  }
   const std::vector<std::string>& Errors() const { return errors_; }
 
   // -- Failure injection
   void Fail(const std::string& rule, Result result, int times = 1);
-  void ClearFailures() { rules_.clear(); }
+  void ClearFailures() {
+    rules_.clear();
+    UpdateQuiet();
+  }
 
   // -- Clock
   uint32_t Now() const { return now_; }
@@ -659,7 +678,10 @@ class MemoryPlatform final : public Platform {
   static bool HasFrame(uint32_t style);
 
   // Log and rules.
+  void UpdateQuiet() { quiet_ = !logging_ && rules_.empty(); }
+
   bool logging_ = true, recording_ = true;
+  bool quiet_ = false;  // nothing to log and no rule to match
   std::vector<std::string> log_;
   std::vector<std::string> errors_;
   std::vector<Rule> rules_;
@@ -719,5 +741,7 @@ class MemoryPlatform final : public Platform {
   std::vector<PlayRecord> plays_;
   uint64_t playSequence_ = 0;
 };
+
+inline bool MemoryObject::Quiet() const { return owner_->quiet_; }
 
 }  // namespace platform::memory
