@@ -13,7 +13,10 @@ bool InitSound() {
   return true;
 }
 
+PlaySoundListener playSoundListener = nullptr;
+
 void PlaySound(int32_t slot) {
+  if (playSoundListener != nullptr) playSoundListener(slot);
   if (slot < 0 || slot >= SoundSlotCount || soundSlots[slot] == nullptr) return;
   soundSlots[slot]->SetCurrentPosition(0);
   soundSlots[slot]->Play(0, 0, 0);

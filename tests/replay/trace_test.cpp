@@ -252,5 +252,20 @@ TEST_F(ArgumentsTest, WithoutResourcesTheSlotsStayEmptyAndTheGameStillRuns) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
 }
 
+TEST_F(ArgumentsTest, APlayOfAnEmptySlotIsStillListed) {
+  // Without res/ every slot is empty, yet the title's start still calls for sound 0.
+  WriteFile(Path("script.txt"), kStartScript);
+  const RunResult run = Replay({"--dir", dir_.string(), "--steps", "104", "--input",
+                                Path("script.txt").string(), "--trace", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines;
+  std::istringstream text(run.out);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 105u);
+  const json::Value press = ParseLine(lines[103]);
+  ASSERT_EQ(press["sounds"].items.size(), 1u);
+  EXPECT_EQ(press["sounds"][0].Int(), 0);
+}
+
 }  // namespace
 }  // namespace replay_test

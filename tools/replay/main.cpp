@@ -195,16 +195,9 @@ class TraceOutput {
   bool owned_ = false;
 };
 
-// Slot numbers of the sound buffers played in the step, in call order.
-void CollectSounds(const platform::memory::MemoryPlatform& memory, std::vector<int>& sounds) {
-  sounds.clear();
-  for (const platform::memory::PlayRecord& play : memory.Plays()) {
-    int slot = -1;
-    for (int i = 0; i < SoundSlotCount; ++i)
-      if (soundSlots[i] != nullptr && soundSlots[i] == play.buffer) slot = i;
-    sounds.push_back(slot);
-  }
-}
+// The slot argument of every PlaySound call of the step, in call order.
+std::vector<int> stepSounds;
+void RecordSound(int32_t slot) { stepSounds.push_back(slot); }
 
 }  // namespace
 
@@ -265,15 +258,16 @@ int main(int argc, char** argv) {
   }
 
   replay::KeySchedule keys(changes);
-  std::vector<int> sounds;
+  stepSounds.reserve(64);
+  playSoundListener = RecordSound;
   for (int64_t step = 1; step <= options.steps; ++step) {
     memory.SetKeys(keys.KeysFor(step));
     memory.ClearPlays();
+    stepSounds.clear();
     RunStep();
     if (trace.enabled()) {
-      CollectSounds(memory, sounds);
       line.clear();
-      replay::AppendStepLine(line, step, sounds, options.draws, memory.Draws());
+      replay::AppendStepLine(line, step, stepSounds, options.draws, memory.Draws());
       trace.Write(line);
     }
     for (const Shot& shot : options.shots) {
