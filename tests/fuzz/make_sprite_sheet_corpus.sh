@@ -115,7 +115,7 @@ files['rle8_no_end.bmp'] = bmp(6, 3, 8, bytes((6, 1, 0, 0, 6, 2)), palette(4), c
 files['rle8_run_past_edge.bmp'] = bmp(4, 2, 8, bytes((9, 1, 0, 1)), palette(4), compression=1)
 files['rle8_top_down.bmp'] = bmp(4, -2, 8, bytes((4, 1, 0, 0, 4, 1, 0, 1)), palette(4),
                                  compression=1)
-files['rle8_huge_empty.bmp'] = bmp(1024, 1024, 8, bytes((0, 1)), palette(4), compression=1)
+files['rle8_sheet_size_empty.bmp'] = bmp(256, 256, 8, bytes((0, 1)), palette(4), compression=1)
 # Lying sizes, offsets and dimensions.
 good = bmp(5, -4, 24, px)
 files['truncated_half.bmp'] = good[:len(good) // 2]
