@@ -167,8 +167,11 @@ int CheckTrace(const std::string& name) {
 
 // ---- Running the game -------------------------------------------------------------------
 
-void ViewGame(const platform::memory::MemoryPlatform& memory, int64_t number,
-              soak::StepView& step) {
+// The slot argument of every PlaySound call of the step, in call order (as the trace has it).
+std::vector<int> stepSounds;
+void RecordSound(int32_t slot) { stepSounds.push_back(slot); }
+
+void ViewGame(int64_t number, soak::StepView& step) {
   step.step = number;
   step.scene = currentScene;
   step.titleState = titleState;
@@ -180,13 +183,7 @@ void ViewGame(const platform::memory::MemoryPlatform& memory, int64_t number,
   step.sinking = ObjectPool.sinking != 0 ? 1 : 0;
   step.sinkFrames = ObjectPool.sinkFrames;
   step.killCount = ObjectPool.killCount;
-  step.sounds.clear();
-  for (const platform::memory::PlayRecord& play : memory.Plays()) {
-    int32_t slot = -1;
-    for (int i = 0; i < SoundSlotCount; ++i)
-      if (soundSlots[i] != nullptr && soundSlots[i] == play.buffer) slot = i;
-    step.sounds.push_back(slot);
-  }
+  step.sounds.assign(stepSounds.begin(), stepSounds.end());
   // Filled in place: this runs after every step, also in unoptimised sanitizer builds.
   if (step.objects.size() < PoolSize) step.objects.resize(PoolSize);
   soak::ObjectView* out = step.objects.data();
@@ -250,6 +247,8 @@ int RunSoak(const Options& options) {
   }
   appActive = true;
 
+  stepSounds.reserve(64);
+  playSoundListener = RecordSound;
   const auto start = std::chrono::steady_clock::now();
   replay::KeySchedule keys(changes);
   soak::InvariantChecker checker;
@@ -259,13 +258,13 @@ int RunSoak(const Options& options) {
   for (int64_t step = 1; step <= options.steps; ++step) {
     memory.SetKeys(keys.KeysFor(step));
     memory.ClearPlays();
+    stepSounds.clear();
     RunStep();
-    ViewGame(memory, step, view);
+    ViewGame(step, view);
     if (!checker.Check(view, failure)) {
       ReportFailure(failure);
       std::string line;
-      std::vector<int> sounds(view.sounds.begin(), view.sounds.end());
-      replay::AppendStepLine(line, step, sounds, false, {});
+      replay::AppendStepLine(line, step, stepSounds, false, {});
       if (line.size() > 4000) line = line.substr(0, 4000) + "...\n";
       std::fprintf(stderr, "the step's trace line: %s", line.c_str());
       std::fprintf(stderr,
