@@ -1,6 +1,8 @@
 // The SDL device itself: textures from files (and bad files), the frame sprite's state
 // block, device loss and reset, read-back and the BMP writer.
 #include <fstream>
+#include <unistd.h>
+#include <string>
 
 #include "platform/bmp.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
@@ -58,7 +60,7 @@ TEST_F(SdlDeviceTest, MissingOrMalformedSheetsGiveNoTexture) {
 }
 
 TEST_F(SdlDeviceTest, ColourKeyMakesOpaqueBlackTransparent) {
-  const std::string file = ::testing::TempDir() + "gfx_sdl_sheet.bmp";
+  const std::string file = ::testing::TempDir() + std::to_string(getpid()) + "-" + "gfx_sdl_sheet.bmp";
   for (uint32_t key : {0xFF000000u, 0u}) {
     SCOPED_TRACE(key);
     Texture* texture = nullptr;
@@ -178,7 +180,7 @@ TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {
   });
   ASSERT_EQ(pixels.size(), 640u * 480u);
   for (uint32_t p : pixels) ASSERT_EQ(p >> 24, 0xFFu);  // no alpha channel in the back buffer
-  const std::string file = ::testing::TempDir() + "gfx_sdl_shot.bmp";
+  const std::string file = ::testing::TempDir() + std::to_string(getpid()) + "-" + "gfx_sdl_shot.bmp";
   ASSERT_TRUE(platform::sdl::SaveBmp24(file.c_str(), pixels, 640, 480));
   const std::vector<uint8_t> bytes = ReadFile(file);
   EXPECT_EQ(bytes.size(), 54u + 640u * 480u * 3u);

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
+#include <string>
 
 #include "tests/gfx_sdl/sdl_fixture.h"
 
@@ -11,7 +13,7 @@ namespace {
 TEST(NoJapaneseFontTest, TextDrawsNothingAndOneLineSaysWhatToInstall) {
   // A fresh process, so that no font lookup has run yet when the empty configuration is set.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string config = ::testing::TempDir() + "no-fonts.conf";
+  const std::string config = ::testing::TempDir() + std::to_string(getpid()) + "-" + "no-fonts.conf";
   std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
   EXPECT_EXIT(
       {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
@@ -111,7 +112,7 @@ inline std::vector<uint32_t> TestSheet() {
 }
 
 inline std::string WriteTestSheet(const char* name) {
-  const std::string file = ::testing::TempDir() + name;
+  const std::string file = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
   EXPECT_TRUE(platform::sdl::SaveBmp24(file.c_str(), TestSheet(), 256, 256));
   return file;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "platform/memory/memory_platform.h"
 #include "tests/platform_memory/bmp_writer.h"
@@ -35,7 +36,7 @@ struct DeviceFixture : ::testing::Test {
 };
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
@@ -209,7 +210,7 @@ TEST_F(DeviceFixture, TextureFromFileAppliesTheColourKey) {
   std::vector<uint8_t> broken = bmp.Build();
   broken.resize(broken.size() - 4);
   const std::string brokenPath = WriteFile("broken.bmp", broken);
-  for (const std::string& name : {brokenPath, ::testing::TempDir() + "missing.bmp"}) {
+  for (const std::string& name : {brokenPath, ::testing::TempDir() + std::to_string(getpid()) + "-" + "missing.bmp"}) {
     texture = reinterpret_cast<Texture*>(1);
     EXPECT_LT(mem.CreateTextureFromFile(device, name.c_str(), 0xFF000000, &texture), 0);
     EXPECT_EQ(texture, nullptr);
