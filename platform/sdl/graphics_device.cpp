@@ -39,6 +39,12 @@ class WindowedDirect3D final : public Direct3D {
  public:
   Result GetAdapterDisplayMode(uint32_t adapter, DisplayModeInfo& mode) override {
     if (adapter != 0) return InvalidCall;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+      // No display: the adapter is still there, and the device creation that follows fails
+      // for want of a window, saying so in its message boxes.
+      mode = {kBackBufferWidth, kBackBufferHeight, 60, Format::X8R8G8B8};
+      return Ok;
+    }
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return NotAvailable;
     mode.width = static_cast<uint32_t>(desktop.w);
