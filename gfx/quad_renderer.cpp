@@ -95,8 +95,6 @@ void SubmitQuad(float centreX, float centreY, int32_t texture, float srcX, float
     cornerX[i] = cosA * dx - sinA * dy + centreX;
     cornerY[i] = sinA * dx + cosA * dy + centreY;
   }
-  const float cornerU[4] = {uLeft, uRight, uRight, uLeft};
-  const float cornerV[4] = {vTop, vTop, vBottom, vBottom};
 
   renderDevice->SetRenderState(RenderState::AlphaBlendEnable, 1);
   if (renderParams.blendMode == 0) {
@@ -110,13 +108,12 @@ void SubmitQuad(float centreX, float centreY, int32_t texture, float srcX, float
   renderDevice->SetVertexShader(QuadVertexFormat);
 
   // Two triangles: (top-left, top-right, bottom-right) and (top-left, bottom-right, bottom-left).
-  static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-  QuadVertex vertices[6];
-  for (int i = 0; i < 6; ++i) {
-    const int c = order[i];
-    vertices[i] = QuadVertex{cornerX[c], cornerY[c], 0.0f, 1.0f, renderParams.color, 0u,
-                             cornerU[c], cornerV[c]};
-  }
+  const uint32_t color = renderParams.color;
+  const QuadVertex topLeft{cornerX[0], cornerY[0], 0.0f, 1.0f, color, 0u, uLeft, vTop};
+  const QuadVertex topRight{cornerX[1], cornerY[1], 0.0f, 1.0f, color, 0u, uRight, vTop};
+  const QuadVertex bottomRight{cornerX[2], cornerY[2], 0.0f, 1.0f, color, 0u, uRight, vBottom};
+  const QuadVertex bottomLeft{cornerX[3], cornerY[3], 0.0f, 1.0f, color, 0u, uLeft, vBottom};
+  const QuadVertex vertices[6] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
   renderDevice->DrawPrimitiveUP(platform::gfx::PrimitiveType::TriangleList, 2, vertices,
                                 sizeof(QuadVertex));
 
