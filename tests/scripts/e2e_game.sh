@@ -50,26 +50,45 @@ awk -v r="$red" -v b="$blue" 'BEGIN { exit !(r > 0.33 && r < 0.47 && b > 0.95) }
 audio_second() {  # seconds of audio written so far: 44100 frames of two 16-bit samples
   awk -v bytes="$(stat -c %s "$work/audio.raw")" 'BEGIN { printf "%.3f", bytes / 176400 }'
 }
-peak() {  # peak amplitude (0..1) of the disk audio from $1 for $2 seconds
-  sox -t raw -r 44100 -e signed-integer -b 16 -c 2 -L "$work/audio.raw" -n trim "$1" "$2" \
-      stat 2>&1 | awk '/Maximum amplitude/ {print $3}'
+# The sounds of the disk audio output, one line each: start, length and peak (seconds, 0..1).
+sound_segments() {
+  sox -t raw -r 44100 -e signed-integer -b 16 -c 2 -L "$work/audio.raw" -t dat - remix 1 |
+    awk 'NR > 2 {
+           a = ($2 < 0) ? -$2 : $2
+           if (a > 0.003) {
+             if (!on || $1 - last > 0.05) {
+               if (on) printf "%.3f %.3f %.3f\n", start, last - start, peak
+               on = 1; start = $1; peak = 0
+             }
+             last = $1; if (a > peak) peak = a
+           }
+         }
+         END { if (on) printf "%.3f %.3f %.3f\n", start, last - start, peak }'
 }
 
-# Space starts a game with the start chime.
+# Space starts a game with the start chime; Up moves the submarine; Z fires a pair of
+# torpedoes with the launch sound. The game reads the keyboard's state once a step, so a
+# key is held for a few steps. The game plays on meanwhile, so the pictures are only taken
+# now and looked at once the piranhas have been left behind (they arrive after a few
+# seconds of play).
 space_at=$(audio_second)
-# The game reads the keyboard's state once a step: a key is held for a few steps.
 hold_key "$main" space 0.1
 sleep 1.2  # the title fades out over 51 steps, then play begins
 screenshot "$main" "$work/play-start.png"
-yellow_box=124x60+258+210  # where the submarine starts: the middle of the left half
-count_yellow() {
-  convert "$1" -crop "$yellow_box" +repage -fx '(abs(r-0.980)<0.01 && abs(g-0.831)<0.01 && abs(b-0.204)<0.01) ? 1 : 0' \
+hold_key "$main" Up 0.7
+screenshot "$main" "$work/play-moved.png"
+hold_key "$main" z 0.1
+sleep 0.6
+screenshot "$main" "$work/play-fired.png"
+
+submarine_yellow='(abs(r-0.980)<0.01 && abs(g-0.831)<0.01 && abs(b-0.204)<0.01) ? 1 : 0'
+count_yellow() {  # the submarine's hull where it starts: the middle of the left half
+  convert "$1" -crop 124x60+258+210 +repage -fx "$submarine_yellow" \
           -format '%[fx:mean*w*h]' info:
 }
 # The yellow of the submarine's hull is used by nothing else in play: the right edge of it.
 submarine_right() {
-  convert "$1" -fx '(abs(r-0.980)<0.01 && abs(g-0.831)<0.01 && abs(b-0.204)<0.01) ? 1 : 0' -format '%@' info: |
-    awk -F'[x+]' '{print $1 + $3}'
+  convert "$1" -fx "$submarine_yellow" -format '%@' info: | awk -F'[x+]' '{print $1 + $3}'
 }
 count_torpedo_pixels() {  # a torpedo's hull greys ahead of the submarine's nose
   local from=$(( $(submarine_right "$1") + 4 ))
@@ -82,31 +101,24 @@ before=$(count_yellow "$work/play-start.png")
 awk -v n="$before" 'BEGIN { exit !(n > 1000) }' || fail "no submarine at its start ($before)"
 [ "$(count_torpedo_pixels "$work/play-start.png")" = "0" ] ||
   fail "torpedoes in the water before firing"
-
-# Up moves the submarine up and out of its starting place.
-hold_key "$main" Up 0.7
-screenshot "$main" "$work/play-moved.png"
 after=$(count_yellow "$work/play-moved.png")
 awk -v a="$after" -v b="$before" 'BEGIN { exit !(a < b / 3) }' ||
   fail "the submarine did not move ($before yellow pixels, then $after)"
-
-# Z fires a pair of torpedoes, with the launch sound.
-fire_at=$(audio_second)
-hold_key "$main" z 0.1
-sleep 0.6
-screenshot "$main" "$work/play-fired.png"
 torpedo_pixels=$(count_torpedo_pixels "$work/play-fired.png")
 awk -v n="$torpedo_pixels" 'BEGIN { exit !(n > 150) }' ||
   fail "no torpedoes after Z ($torpedo_pixels pixels)"
-sleep 0.5
 
-# The disk audio: silence through the title, then the chime at Space and the whoosh at Z.
-silence=$(peak 0 "$(awk -v t="$space_at" 'BEGIN { print t - 0.3 }')")
-[ "$silence" = "0.000000" ] || fail "sound before Space (peak $silence)"
-chime=$(peak "$space_at" 0.6)
-whoosh=$(peak "$fire_at" 0.6)
-awk -v c="$chime" -v w="$whoosh" 'BEGIN { exit !(c > 0.5 && w > 0.5) }' ||
-  fail "the effects did not reach the audio output (start $chime, fire $whoosh)"
+# The disk audio: silence through the title, then the chime (0.2 s) at Space, and the
+# launch whoosh (0.3 s, alone at its peak) after it. SDL's disk driver writes ahead of the
+# clock, so the sounds are told apart by their shape, not by when they were written.
+sound_segments >"$work/sounds.txt"
+read -r first_start first_length first_peak < "$work/sounds.txt" || fail "no sound at all"
+awk -v s="$first_start" -v t="$space_at" -v l="$first_length" -v p="$first_peak" \
+  'BEGIN { exit !(s > t - 0.3 && l > 0.17 && l < 0.23 && p > 0.65 && p < 0.75) }' ||
+  fail "the first sound is not the start chime after Space ($(head -n 1 "$work/sounds.txt"))"
+awk 'NR > 1 && $2 > 0.26 && $2 < 0.32 && $3 > 0.65 && $3 < 0.75 { found = 1 }
+     END { exit !found }' "$work/sounds.txt" ||
+  fail "no launch sound in the audio output: $(tr '\n' ';' < "$work/sounds.txt")"
 
 press_keys "$main" f
 sleep 0.7

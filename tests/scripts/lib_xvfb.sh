@@ -1,6 +1,12 @@
 # Shared pieces of the tests that run the real game under Xvfb with real key events.
 # Sourced; expects set -euo pipefail in the caller.
 
+# In a sanitizer build the real game still runs with every check but the leak report at
+# exit: the system's GL driver, loaded for the window, leaks a little when it is unloaded,
+# and an unloaded library's stacks cannot be matched by a suppression. The game's own code
+# is leak-checked by the unit and replay tests, which run it all on the memory platform.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # Starts Xvfb on a free display number and exports DISPLAY; stopped by stop_xvfb.
 start_xvfb() {
   local size=${1:-1280x1024x24}
