@@ -50,18 +50,25 @@ bool ParseKey(const std::string& word, uint8_t& code) {
 }
 
 bool ParseStep(const std::string& word, int64_t& step) {
-  if (word.empty() || word.size() > 12) return false;
-  int64_t value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1) return false;
-  step = value;
+  uint64_t value = 0;
+  if (!ParseNumber(word, 999999999999u, value) || value < 1) return false;
+  step = static_cast<int64_t>(value);
   return true;
 }
 
 }  // namespace
+
+bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (limit - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
 
 bool ParseInputScript(const std::string& text, std::vector<KeyChange>& changes,
                       std::string& error) {

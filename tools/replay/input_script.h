@@ -16,6 +16,9 @@ struct KeyChange {
   KeyState keys;
 };
 
+// A decimal number of at most limit, digits only (no sign, no spaces).
+bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value);
+
 // Parses the whole script; false with a one-line reason ("line 3: ...") in error.
 bool ParseInputScript(const std::string& text, std::vector<KeyChange>& changes,
                       std::string& error);

@@ -54,18 +54,6 @@ struct Options {
   std::exit(kBadUse);
 }
 
-bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
-  if (text.empty() || text.size() > 20) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    const uint64_t digit = static_cast<uint64_t>(c - '0');
-    if (value > (limit - digit) / 10) return false;
-    value = value * 10 + digit;
-  }
-  return true;
-}
-
 Options ParseArguments(int argc, char** argv) {
   Options options;
   bool seedOrSteps = false;
@@ -86,12 +74,12 @@ Options ParseArguments(int argc, char** argv) {
     const std::string value = argv[++i];
     uint64_t number = 0;
     if (option == "--seed") {
-      if (!ParseNumber(value, 0xFFFFFFFFu, number))
+      if (!replay::ParseNumber(value, 0xFFFFFFFFu, number))
         Fail("--seed wants a number from 0 to 4294967295, not \"" + value + "\"");
       options.seed = static_cast<uint32_t>(number);
       seedOrSteps = true;
     } else if (option == "--steps") {
-      if (!ParseNumber(value, 0x7FFFFFFF, number) || number < 1)
+      if (!replay::ParseNumber(value, 0x7FFFFFFF, number) || number < 1)
         Fail("--steps wants a number from 1 to 2147483647, not \"" + value + "\"");
       options.steps = static_cast<int64_t>(number);
       seedOrSteps = true;
