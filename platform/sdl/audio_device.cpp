@@ -30,7 +30,7 @@ constexpr Uint16 CallbackFrames = 1024;
 // that it stays open while any of them exists.
 struct Core {
   SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec deviceFormat{};
   Mixer mixer;
 
   ~Core() {
@@ -60,10 +60,10 @@ void MixCallback(void* userdata, Uint8* stream, int length) {
 // Converts samples of a wave format to the device's: signed 16 bits at its rate and
 // channel count.
 bool ConvertToDevice(const sound::WaveFormat& format, const std::vector<uint8_t>& data,
-                     const SDL_AudioSpec& spec, std::vector<int16_t>& out) {
+                     const SDL_AudioSpec& deviceFormat, std::vector<int16_t>& out) {
   const SDL_AudioFormat from = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-  if (from == AUDIO_S16SYS && format.channels == spec.channels &&
-      static_cast<int>(format.samplesPerSec) == spec.freq) {
+  if (from == AUDIO_S16SYS && format.channels == deviceFormat.channels &&
+      static_cast<int>(format.samplesPerSec) == deviceFormat.freq) {
     out.resize(data.size() / 2);
     for (size_t i = 0; i < out.size(); ++i) {
       out[i] = static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
@@ -75,7 +75,7 @@ bool ConvertToDevice(const sound::WaveFormat& format, const std::vector<uint8_t>
   SDL_AudioCVT cvt;
   const int built = SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels),
                                       static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
-                                      spec.channels, spec.freq);
+                                      deviceFormat.channels, deviceFormat.freq);
   if (built < 0 || cvt.len_mult <= 0) return false;
   if (data.size() > static_cast<size_t>(INT_MAX / cvt.len_mult)) return false;
   std::vector<uint8_t> work(data.size() * static_cast<size_t>(cvt.len_mult));
@@ -128,7 +128,7 @@ class StaticBuffer final : public sound::Buffer {
     locked_ = false;
     std::vector<int16_t> converted;
     try {
-      if (!ConvertToDevice(format_, data_, core_->spec, converted)) return Generic;
+      if (!ConvertToDevice(format_, data_, core_->deviceFormat, converted)) return Generic;
     } catch (const std::bad_alloc&) {
       return OutOfMemory;
     }
@@ -174,8 +174,8 @@ class StaticBuffer final : public sound::Buffer {
   size_t DeviceCursor() const {
     const uint64_t frame = position_ / format_.blockAlign;
     const uint64_t deviceFrame =
-        frame * static_cast<uint64_t>(core_->spec.freq) / format_.samplesPerSec;
-    const uint64_t sample = deviceFrame * core_->spec.channels;
+        frame * static_cast<uint64_t>(core_->deviceFormat.freq) / format_.samplesPerSec;
+    const uint64_t sample = deviceFrame * core_->deviceFormat.channels;
     return static_cast<size_t>(std::min<uint64_t>(sample, voice_.samples.size()));
   }
 
@@ -212,7 +212,7 @@ class SoundDevice final : public sound::Device {
 
   void Release() override { delete this; }
 
-  const SDL_AudioSpec& Spec() const { return core_->spec; }
+  const SDL_AudioSpec& Spec() const { return core_->deviceFormat; }
 
  private:
   ~SoundDevice() override = default;
@@ -245,7 +245,7 @@ Result CreateSoundDevice(sound::Device** out) {
   want.callback = MixCallback;
   want.userdata = core.get();
   const SDL_AudioDeviceID device =
-      SDL_OpenAudioDevice(nullptr, 0, &want, &core->spec,
+      SDL_OpenAudioDevice(nullptr, 0, &want, &core->deviceFormat,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device == 0) {
     ReportNoAudio();
