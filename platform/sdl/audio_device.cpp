@@ -212,7 +212,7 @@ class SoundDevice final : public sound::Device {
 
   void Release() override { delete this; }
 
-  const SDL_AudioSpec& Spec() const { return core_->deviceFormat; }
+  const SDL_AudioSpec& DeviceFormat() const { return core_->deviceFormat; }
 
  private:
   ~SoundDevice() override = default;
@@ -261,8 +261,8 @@ Result CreateSoundDevice(sound::Device** out) {
 bool SoundDeviceFormat(sound::Device* device, int& rate, int& channels) {
   auto* sdlDevice = dynamic_cast<SoundDevice*>(device);
   if (sdlDevice == nullptr) return false;
-  rate = sdlDevice->Spec().freq;
-  channels = sdlDevice->Spec().channels;
+  rate = sdlDevice->DeviceFormat().freq;
+  channels = sdlDevice->DeviceFormat().channels;
   return true;
 }
 
