@@ -27,6 +27,7 @@
 #include "scenes/title.h"
 #include "tools/replay/input_script.h"
 #include "tools/replay/trace.h"
+#include "tools/soak/game_view.h"
 #include "tools/soak/invariants.h"
 #include "tools/soak/script_generator.h"
 #include "tools/soak/trace_reader.h"
@@ -155,42 +156,6 @@ int CheckTrace(const std::string& name) {
 
 // ---- Running the game -------------------------------------------------------------------
 
-// The slot argument of every PlaySound call of the step, in call order (as the trace has it).
-std::vector<int> stepSounds;
-void RecordSound(int32_t slot) { stepSounds.push_back(slot); }
-
-void ViewGame(int64_t number, soak::StepView& step) {
-  step.step = number;
-  step.scene = currentScene;
-  step.titleState = titleState;
-  step.playState = playState;
-  step.playFrame = playFrame;
-  step.fadeLevel = fadeLevel;
-  step.scrollX = ObjectPool.scrollX;
-  step.health = ObjectPool.health;
-  step.sinking = ObjectPool.sinking != 0 ? 1 : 0;
-  step.sinkFrames = ObjectPool.sinkFrames;
-  step.killCount = ObjectPool.killCount;
-  step.sounds.assign(stepSounds.begin(), stepSounds.end());
-  // Filled in place: this runs after every step, also in unoptimised sanitizer builds.
-  if (step.objects.size() < PoolSize) step.objects.resize(PoolSize);
-  soak::ObjectView* out = step.objects.data();
-  size_t count = 0;
-  for (int slot = 0; slot < PoolSize; ++slot) {
-    const GameObject& o = ObjectPool.slots[slot];
-    if (!o.active) continue;
-    soak::ObjectView& view = out[count++];
-    view.slot = slot;
-    view.kind = o.kind;
-    view.side = o.side;
-    view.state = o.state;
-    const float values[10] = {o.x,      o.y,      o.z,     o.vx,      o.vy,
-                              o.scaleX, o.scaleY, o.angle, o.heading, o.strength};
-    std::memcpy(view.values, values, sizeof values);
-  }
-  step.objectCount = count;
-}
-
 int RunSoak(const Options& options) {
   soak::ScriptSummary summary;
   const std::string script = soak::GenerateScript(options.seed, options.steps, &summary);
@@ -235,8 +200,8 @@ int RunSoak(const Options& options) {
   }
   appActive = true;
 
-  stepSounds.reserve(64);
-  playSoundListener = RecordSound;
+  soak::stepSounds.reserve(64);
+  playSoundListener = soak::RecordSound;
   const auto start = std::chrono::steady_clock::now();
   replay::KeySchedule keys(changes);
   soak::InvariantChecker checker;
@@ -246,13 +211,13 @@ int RunSoak(const Options& options) {
   for (int64_t step = 1; step <= options.steps; ++step) {
     memory.SetKeys(keys.KeysFor(step));
     memory.ClearPlays();
-    stepSounds.clear();
+    soak::stepSounds.clear();
     RunStep();
-    ViewGame(step, view);
+    soak::ViewGame(step, view);
     if (!checker.Check(view, failure)) {
       ReportFailure(failure);
       std::string line;
-      replay::AppendStepLine(line, step, stepSounds, false, {});
+      replay::AppendStepLine(line, step, soak::stepSounds, false, {});
       if (line.size() > 4000) line = line.substr(0, 4000) + "...\n";
       std::fprintf(stderr, "the step's trace line: %s", line.c_str());
       std::fprintf(stderr,
