@@ -291,7 +291,55 @@ Result MemoryDevice::Present() {
   return Ok;
 }
 
+// The calls a frame makes by the thousand take a short way when nothing is logged or
+// checked against a rule: the same effect, without a stack frame.
+
 Result MemoryDevice::SetRenderState(RenderState state, uint32_t value) {
+  if (Quiet() && !released_ && Index(state) < StateCount) [[likely]] {
+    renderStates_[Index(state)] = value;
+    return Ok;
+  }
+  return SetRenderStateChecked(state, value);
+}
+
+Result MemoryDevice::SetTextureStageState(uint32_t stage, TextureStageState state,
+                                          uint32_t value) {
+  if (Quiet() && !released_ && stage < StageCount && Index(state) < StageStateCount)
+      [[likely]] {
+    stageStates_[stage][Index(state)] = value;
+    return Ok;
+  }
+  return SetTextureStageStateChecked(stage, state, value);
+}
+
+Result MemoryDevice::SetTexture(uint32_t stage, gfx::Texture* texture) {
+  if (Quiet() && !released_ && stage < StageCount &&
+      (texture == nullptr || (texture == lastCastFrom_ && lastCast_ != nullptr &&
+                              !lastCast_->released()))) [[likely]] {
+    textures_[stage] = texture;
+    return Ok;
+  }
+  return SetTextureChecked(stage, texture);
+}
+
+Result MemoryDevice::SetVertexShader(uint32_t vertexFormat) {
+  if (Quiet() && !released_) [[likely]] {
+    vertexShader_ = vertexFormat;
+    return Ok;
+  }
+  return SetVertexShaderChecked(vertexFormat);
+}
+
+Result MemoryDevice::DrawPrimitiveUP(gfx::PrimitiveType type, uint32_t primitiveCount,
+                                     const void* vertices, uint32_t stride) {
+  if (Quiet() && !released_ && !owner_->recording_ && type == gfx::PrimitiveType::TriangleList &&
+      primitiveCount == 2 && vertices != nullptr && stride == sizeof(gfx::TransformedVertex))
+      [[likely]]
+    return Ok;
+  return DrawPrimitiveUPChecked(type, primitiveCount, vertices, stride);
+}
+
+Result MemoryDevice::SetRenderStateChecked(RenderState state, uint32_t value) {
   Result failure = Ok;
   if (Enter(failure, "SetRenderState %u %u", Index(state), value)) return failure;
   if (Index(state) >= StateCount) return gfx::InvalidCall;
@@ -307,8 +355,8 @@ Result MemoryDevice::GetRenderState(RenderState state, uint32_t& value) {
   return Ok;
 }
 
-Result MemoryDevice::SetTextureStageState(uint32_t stage, TextureStageState state,
-                                          uint32_t value) {
+Result MemoryDevice::SetTextureStageStateChecked(uint32_t stage, TextureStageState state,
+                                                 uint32_t value) {
   Result failure = Ok;
   if (Enter(failure, "SetTextureStageState %u %u %u", stage, Index(state), value))
     return failure;
@@ -326,7 +374,7 @@ Result MemoryDevice::GetTextureStageState(uint32_t stage, TextureStageState stat
   return Ok;
 }
 
-Result MemoryDevice::SetTexture(uint32_t stage, gfx::Texture* texture) {
+Result MemoryDevice::SetTextureChecked(uint32_t stage, gfx::Texture* texture) {
   // The platform keeps every texture it made until it goes, so a pointer seen once keeps
   // its type: the cast is worked out once per texture, not once per draw.
   if (texture != lastCastFrom_) {
@@ -345,15 +393,15 @@ Result MemoryDevice::SetTexture(uint32_t stage, gfx::Texture* texture) {
   return Ok;
 }
 
-Result MemoryDevice::SetVertexShader(uint32_t vertexFormat) {
+Result MemoryDevice::SetVertexShaderChecked(uint32_t vertexFormat) {
   Result failure = Ok;
   if (Enter(failure, "SetVertexShader 0x%x", vertexFormat)) return failure;
   vertexShader_ = vertexFormat;
   return Ok;
 }
 
-Result MemoryDevice::DrawPrimitiveUP(gfx::PrimitiveType type, uint32_t primitiveCount,
-                                     const void* vertices, uint32_t stride) {
+Result MemoryDevice::DrawPrimitiveUPChecked(gfx::PrimitiveType type, uint32_t primitiveCount,
+                                            const void* vertices, uint32_t stride) {
   Result failure = Ok;
   if (Enter(failure, "DrawPrimitiveUP %u %u %u", static_cast<uint32_t>(type), primitiveCount,
             stride))

@@ -279,6 +279,14 @@ class MemoryDevice final : public gfx::Device, public MemoryObject {
 
  private:
   void SetDefaults();
+  // The full ways of the calls that also have a short one.
+  Result SetRenderStateChecked(gfx::RenderState state, uint32_t value);
+  Result SetTextureStageStateChecked(uint32_t stage, gfx::TextureStageState state,
+                                     uint32_t value);
+  Result SetTextureChecked(uint32_t stage, gfx::Texture* texture);
+  Result SetVertexShaderChecked(uint32_t vertexFormat);
+  Result DrawPrimitiveUPChecked(gfx::PrimitiveType type, uint32_t primitiveCount,
+                                const void* vertices, uint32_t stride);
 
   gfx::DeviceType type_;
   WindowHandle focusWindow_;
