@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_globals.h"
+#include "tests/support/sound_format.h"
 
 // One quad as DrawObjects handed it to the quad renderer, in the logical field.
 struct Sprite {
@@ -44,13 +45,7 @@ class GameTest : public ::testing::Test {
     textureSlots[0].width = 256;
     textureSlots[0].height = 256;
     ASSERT_TRUE(InitSound());
-    platform::sound::WaveFormat format{};
-    format.formatTag = platform::sound::FormatPcm;
-    format.channels = 1;
-    format.samplesPerSec = 11025;
-    format.avgBytesPerSec = 11025;
-    format.blockAlign = 1;
-    format.bitsPerSample = 8;
+    const platform::sound::WaveFormat format = TinyPcmFormat();
     // Buffers are numbered in creation order, so buffer n is sound slot n.
     for (int32_t slot = 0; slot < 5; ++slot) ASSERT_TRUE(CreateSlotBuffer(slot, 64, format));
     InputState.previous.direction = 5;

@@ -20,6 +20,7 @@
 #include "scenes/sequencer.h"
 #include "scenes/title.h"
 #include "tests/support/game_globals.h"
+#include "tests/support/sound_format.h"
 
 // One quad of the frame, as the caller of the quad renderer asked for it (logical field).
 struct LogicalQuad {
@@ -52,13 +53,7 @@ class SceneTest : public ::testing::Test {
     CreateFonts();
     ASSERT_TRUE(InitInput());
     ASSERT_TRUE(InitSound());
-    platform::sound::WaveFormat format{};
-    format.formatTag = platform::sound::FormatPcm;
-    format.channels = 1;
-    format.samplesPerSec = 11025;
-    format.avgBytesPerSec = 11025;
-    format.blockAlign = 1;
-    format.bitsPerSample = 8;
+    const platform::sound::WaveFormat format = TinyPcmFormat();
     ASSERT_TRUE(CreateSlotBuffer(0, 64, format));
   }
 

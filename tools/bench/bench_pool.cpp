@@ -11,6 +11,7 @@
 #include "platform/memory/memory_platform.h"
 #include "scenes/play.h"
 #include "tests/game/long_game.h"
+#include "tests/support/sound_format.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ class BenchPlatform {
     textureSlots[0].width = 256;
     textureSlots[0].height = 256;
     InitSound();
-    platform::sound::WaveFormat format{};
-    format.formatTag = platform::sound::FormatPcm;
-    format.channels = 1;
-    format.samplesPerSec = 11025;
-    format.avgBytesPerSec = 11025;
-    format.blockAlign = 1;
-    format.bitsPerSample = 8;
-    for (int32_t slot = 0; slot < 5; ++slot) CreateSlotBuffer(slot, 64, format);
+    for (int32_t slot = 0; slot < 5; ++slot) CreateSlotBuffer(slot, 64, TinyPcmFormat());
     InputState.current.direction = 5;
     mem.SetRecording(false);
   }
