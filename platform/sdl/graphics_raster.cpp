@@ -89,24 +89,39 @@ struct Frame {
   int x0, y0, x1, y1;      // pixels to look at, clipped to the surface
 };
 
+// The pixels of row y that may have their centre in the quad (a pixel of slack each side;
+// the caller tests s and t), with (s, t) at the first of them. False when there are none.
+struct RowSpan {
+  int first, last;
+  float s, t;
+  uint32_t* row;
+};
+bool RowSpanOf(SDL_Surface* surface, const Frame& f, int y, RowSpan& span) {
+  const float py = static_cast<float>(y) + 0.5f - f.originY;
+  const float sRow = py * f.sdy + (0.5f - f.originX) * f.sdx;
+  const float tRow = py * f.tdy + (0.5f - f.originX) * f.tdx;
+  float from = static_cast<float>(f.x0), to = static_cast<float>(f.x1);
+  Span(sRow, f.sdx, from, to);
+  Span(tRow, f.tdx, from, to);
+  if (!(from < to)) return false;
+  span.first = std::max(f.x0, static_cast<int>(std::floor(from)) - 1);
+  span.last = std::min(f.x1, static_cast<int>(std::ceil(to)) + 1);
+  span.row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                         static_cast<size_t>(y) * surface->pitch);
+  span.s = sRow + static_cast<float>(span.first) * f.sdx;
+  span.t = tRow + static_cast<float>(span.first) * f.tdx;
+  return true;
+}
+
 // Visits every pixel whose centre lies in the quad: visit(row pixel, s, t).
 template <typename Visit>
 void ForEachPixel(SDL_Surface* surface, const Frame& f, Visit&& visit) {
   for (int y = f.y0; y < f.y1; ++y) {
-    const float py = static_cast<float>(y) + 0.5f - f.originY;
-    const float sRow = py * f.sdy + (0.5f - f.originX) * f.sdx;
-    const float tRow = py * f.tdy + (0.5f - f.originX) * f.tdx;
-    float from = static_cast<float>(f.x0), to = static_cast<float>(f.x1);
-    Span(sRow, f.sdx, from, to);
-    Span(tRow, f.tdx, from, to);
-    if (!(from < to)) continue;
-    const int first = std::max(f.x0, static_cast<int>(std::floor(from)) - 1);
-    const int last = std::min(f.x1, static_cast<int>(std::ceil(to)) + 1);
-    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<size_t>(y) * surface->pitch);
-    float s = sRow + static_cast<float>(first) * f.sdx;
-    float t = tRow + static_cast<float>(first) * f.tdx;
-    for (int x = first; x < last; ++x, s += f.sdx, t += f.tdx) {
+    RowSpan span;
+    if (!RowSpanOf(surface, f, y, span)) continue;
+    uint32_t* row = span.row;
+    float s = span.s, t = span.t;
+    for (int x = span.first; x < span.last; ++x, s += f.sdx, t += f.tdx) {
       if (s < 0.0f || s >= 1.0f || t < 0.0f || t >= 1.0f) continue;
       visit(row[x], s, t);
     }
@@ -173,19 +188,11 @@ void RasterPoint(SDL_Surface* surface, const Frame& f, const TexelMap& m) {
   const int32_t dxi = static_cast<int32_t>(dx * 65536.0f), dyi = static_cast<int32_t>(dy * 65536.0f);
   const int32_t lastX = m.width - 1, lastY = m.height - 1;
   for (int y = f.y0; y < f.y1; ++y) {
-    const float py = static_cast<float>(y) + 0.5f - f.originY;
-    const float sRow = py * f.sdy + (0.5f - f.originX) * f.sdx;
-    const float tRow = py * f.tdy + (0.5f - f.originX) * f.tdx;
-    float from = static_cast<float>(f.x0), to = static_cast<float>(f.x1);
-    Span(sRow, f.sdx, from, to);
-    Span(tRow, f.tdx, from, to);
-    if (!(from < to)) continue;
-    const int first = std::max(f.x0, static_cast<int>(std::floor(from)) - 1);
-    const int last = std::min(f.x1, static_cast<int>(std::ceil(to)) + 1);
-    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<size_t>(y) * surface->pitch);
-    const float s = sRow + static_cast<float>(first) * f.sdx;
-    const float t = tRow + static_cast<float>(first) * f.tdx;
+    RowSpan span;
+    if (!RowSpanOf(surface, f, y, span)) continue;
+    uint32_t* row = span.row;
+    const int first = span.first, last = span.last;
+    const float s = span.s, t = span.t;
     int32_t si = static_cast<int32_t>(s * kOne), ti = static_cast<int32_t>(t * kOne);
     int32_t xi = static_cast<int32_t>((m.x0 + s * m.xs + t * m.xt) * 65536.0f);
     int32_t yi = static_cast<int32_t>((m.y0 + s * m.ys + t * m.yt) * 65536.0f);
