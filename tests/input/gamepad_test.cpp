@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "platform/gamepad.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/input/input_fixture.h"
 
 using platform::PadState;
 using platform::memory::MemoryPlatform;
@@ -53,28 +54,8 @@ PadState Buttons(bool south, bool west, bool start) {
 constexpr int16_t Full = 32767, FullNegative = -32768;
 constexpr int16_t Edge = platform::StickDeadZone;  // 30 % of the travel: still at rest
 
-class Gamepad : public testing::Test {
+class Gamepad : public InputFixture {
  protected:
-  void SetUp() override {
-    platform::Install(&mem);
-    ResetAppState();
-    mainWindow = 7;
-    InputState = {};
-    ASSERT_TRUE(InitInput());
-  }
-  void TearDown() override {
-    ReleaseInput();
-    EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
-    platform::Install(nullptr);
-  }
-
-  // Holds exactly these keys (the pads stay as they are) and polls once.
-  const InputStateRecord& Poll(const std::vector<uint8_t>& keys = {}) {
-    mem.ReleaseAllKeys();
-    for (uint8_t key : keys) mem.SetKey(key, true);
-    PollInput(0, 0);
-    return InputState;
-  }
   // One poll from rest with only this pad connected, and one with only these keys held.
   std::string PollPadFromRest(const PadState& pad) {
     mem.RemovePad(0);
@@ -89,8 +70,6 @@ class Gamepad : public testing::Test {
     Poll();
     return Describe(Poll(keys));
   }
-
-  MemoryPlatform mem;
 };
 
 TEST_F(Gamepad, DpadAndStickSteerAsTheArrowKeys) {

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/input/input_fixture.h"
 
 using platform::memory::MemoryPlatform;
 namespace input = platform::input;
@@ -16,32 +17,7 @@ namespace {
 
 constexpr uint8_t Keypad8 = 0x48, Keypad2 = 0x50, Keypad4 = 0x4B, Keypad6 = 0x4D;
 
-class Input : public testing::Test {
- protected:
-  void SetUp() override {
-    platform::Install(&mem);
-    ResetAppState();
-    mainWindow = 7;
-    InputState = {};
-    ASSERT_TRUE(InitInput());
-  }
-  void TearDown() override {
-    ReleaseInput();
-    EXPECT_EQ(keyboardDevice, nullptr);
-    EXPECT_EQ(directInput, nullptr);
-    EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
-    platform::Install(nullptr);
-  }
-
-  // Holds exactly these keys and polls once, the client area at the screen's corner.
-  void Poll(const std::vector<uint8_t>& keys) {
-    mem.ReleaseAllKeys();
-    for (uint8_t key : keys) mem.SetKey(key, true);
-    PollInput(0, 0);
-  }
-
-  MemoryPlatform mem;
-};
+using Input = InputFixture;
 
 TEST_F(Input, DirectionFromTheArrowsInDecodingOrder) {
   struct Case {
