@@ -279,14 +279,17 @@ class MemoryDevice final : public gfx::Device, public MemoryObject {
 
  private:
   void SetDefaults();
-  // The full ways of the calls that also have a short one.
-  Result SetRenderStateChecked(gfx::RenderState state, uint32_t value);
-  Result SetTextureStageStateChecked(uint32_t stage, gfx::TextureStageState state,
-                                     uint32_t value);
-  Result SetTextureChecked(uint32_t stage, gfx::Texture* texture);
-  Result SetVertexShaderChecked(uint32_t vertexFormat);
-  Result DrawPrimitiveUPChecked(gfx::PrimitiveType type, uint32_t primitiveCount,
-                                const void* vertices, uint32_t stride);
+  // The full ways of the calls that also have a short one. Kept out of line, so that the
+  // short ways stay leaf functions without a stack frame.
+  [[gnu::noinline]] Result SetRenderStateChecked(gfx::RenderState state, uint32_t value);
+  [[gnu::noinline]] Result SetTextureStageStateChecked(uint32_t stage,
+                                                       gfx::TextureStageState state,
+                                                       uint32_t value);
+  [[gnu::noinline]] Result SetTextureChecked(uint32_t stage, gfx::Texture* texture);
+  [[gnu::noinline]] Result SetVertexShaderChecked(uint32_t vertexFormat);
+  [[gnu::noinline]] Result DrawPrimitiveUPChecked(gfx::PrimitiveType type,
+                                                  uint32_t primitiveCount,
+                                                  const void* vertices, uint32_t stride);
 
   gfx::DeviceType type_;
   WindowHandle focusWindow_;
