@@ -19,9 +19,26 @@ void ResetRenderParams() {
   renderParams.blendMode = 0;
 }
 
-void DrawQuadPacked(float x, float y, float scaleX, float scaleY, float angle, int32_t texture,
-                    uint32_t color, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
-                    uint8_t blend, uint8_t linearFilter) {
+namespace {
+
+void SetVertex(QuadVertex& vertex, float x, float y, uint32_t color, float u, float v) {
+  vertex.x = x;
+  vertex.y = y;
+  vertex.z = 0.0f;
+  vertex.rhw = 1.0f;
+  vertex.diffuse = color;
+  vertex.specular = 0u;
+  vertex.u = u;
+  vertex.v = v;
+}
+
+}  // namespace
+
+// Flattened: the shared core is worked out in line, once per quad of the pool.
+[[gnu::flatten]] void DrawQuadPacked(float x, float y, float scaleX, float scaleY, float angle,
+                                     int32_t texture, uint32_t color, int32_t srcX,
+                                     int32_t srcY, int32_t srcW, int32_t srcH, uint8_t blend,
+                                     uint8_t linearFilter) {
   if (renderDevice == nullptr) return;  // no device, nothing to draw into
   // The position names the top-left corner of the scaled quad; the quad turns about its centre.
   const float centreX = x + static_cast<float>(srcW) * scaleX / 2.0f;
@@ -29,16 +46,12 @@ void DrawQuadPacked(float x, float y, float scaleX, float scaleY, float angle, i
 
   const uint32_t filter =
       linearFilter ? platform::gfx::FilterLinear : platform::gfx::FilterPoint;
-  renderDevice->SetTextureStageState(0, TextureStageState::MagFilter, filter);
-  renderDevice->SetTextureStageState(0, TextureStageState::MinFilter, filter);
-  renderDevice->SetTextureStageState(0, TextureStageState::MipFilter, filter);
+  platform::gfx::Device* const device = renderDevice;
+  device->SetTextureStageState(0, TextureStageState::MagFilter, filter);
+  device->SetTextureStageState(0, TextureStageState::MinFilter, filter);
+  device->SetTextureStageState(0, TextureStageState::MipFilter, filter);
 
-  renderParams.angle = -angle;
-  renderParams.color = color;
-  renderParams.scaleX = scaleX;
-  renderParams.scaleY = scaleY;
-  renderParams.blendMode = blend ? 1 : 0;
-
+  renderParams = RenderParams{-angle, scaleX, scaleY, color, blend ? 1 : 0};
   SubmitQuad(centreX * 2.0f, centreY * 2.0f, texture, static_cast<float>(srcX),
              static_cast<float>(srcY), static_cast<float>(srcW), static_cast<float>(srcH));
 }
@@ -66,10 +79,11 @@ void SubmitQuad(float centreX, float centreY, int32_t texture, float srcX, float
     ResetRenderParams();
     return;
   }
-
-  renderDevice->SetRenderState(RenderState::ZWriteEnable, 0);
-
+  // Nothing the device does touches the parameters or the slot table, so the vertices are
+  // worked out before the state changes and nothing needs keeping across the calls.
+  const RenderParams params = renderParams;
   const TextureSlot& slot = textureSlots[texture];
+  platform::gfx::Texture* const slotTexture = slot.texture;
   const float width = static_cast<float>(slot.width);
   const float height = static_cast<float>(slot.height);
   const float uLeft = srcX / width;
@@ -77,15 +91,15 @@ void SubmitQuad(float centreX, float centreY, int32_t texture, float srcX, float
   const float uRight = uLeft + srcW / width;
   const float vBottom = vTop + srcH / height;
 
-  const float hx = srcW * renderParams.scaleX;
-  const float hy = srcH * renderParams.scaleY;
+  const float hx = srcW * params.scaleX;
+  const float hy = srcH * params.scaleY;
   const float offsets[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
   // Most quads are not turned: cos 0 is 1 and sin of a zero is that zero, exactly.
   float cosA = 1.0f;
-  float sinA = renderParams.angle;
-  if (renderParams.angle != 0.0f) {
-    cosA = std::cos(renderParams.angle);
-    sinA = std::sin(renderParams.angle);
+  float sinA = params.angle;
+  if (params.angle != 0.0f) {
+    cosA = std::cos(params.angle);
+    sinA = std::sin(params.angle);
   }
   float cornerX[4];
   float cornerY[4];
@@ -96,28 +110,31 @@ void SubmitQuad(float centreX, float centreY, int32_t texture, float srcX, float
     cornerY[i] = sinA * dx + cosA * dy + centreY;
   }
 
-  renderDevice->SetRenderState(RenderState::AlphaBlendEnable, 1);
-  if (renderParams.blendMode == 0) {
-    renderDevice->SetRenderState(RenderState::SrcBlend, platform::gfx::BlendSrcAlpha);
-    renderDevice->SetRenderState(RenderState::DestBlend, platform::gfx::BlendInvSrcAlpha);
-  } else {
-    renderDevice->SetRenderState(RenderState::SrcBlend, platform::gfx::BlendOne);
-    renderDevice->SetRenderState(RenderState::DestBlend, platform::gfx::BlendOne);
-  }
-  renderDevice->SetTexture(0, slot.texture);
-  renderDevice->SetVertexShader(QuadVertexFormat);
-
   // Two triangles: (top-left, top-right, bottom-right) and (top-left, bottom-right, bottom-left).
-  const uint32_t color = renderParams.color;
-  const QuadVertex topLeft{cornerX[0], cornerY[0], 0.0f, 1.0f, color, 0u, uLeft, vTop};
-  const QuadVertex topRight{cornerX[1], cornerY[1], 0.0f, 1.0f, color, 0u, uRight, vTop};
-  const QuadVertex bottomRight{cornerX[2], cornerY[2], 0.0f, 1.0f, color, 0u, uRight, vBottom};
-  const QuadVertex bottomLeft{cornerX[3], cornerY[3], 0.0f, 1.0f, color, 0u, uLeft, vBottom};
-  const QuadVertex vertices[6] = {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft};
-  renderDevice->DrawPrimitiveUP(platform::gfx::PrimitiveType::TriangleList, 2, vertices,
-                                sizeof(QuadVertex));
+  QuadVertex vertices[6];
+  SetVertex(vertices[0], cornerX[0], cornerY[0], params.color, uLeft, vTop);
+  SetVertex(vertices[1], cornerX[1], cornerY[1], params.color, uRight, vTop);
+  SetVertex(vertices[2], cornerX[2], cornerY[2], params.color, uRight, vBottom);
+  vertices[3] = vertices[0];
+  vertices[4] = vertices[2];
+  SetVertex(vertices[5], cornerX[3], cornerY[3], params.color, uLeft, vBottom);
+
+  platform::gfx::Device* const device = renderDevice;
+  device->SetRenderState(RenderState::ZWriteEnable, 0);
+  device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+  if (params.blendMode == 0) {
+    device->SetRenderState(RenderState::SrcBlend, platform::gfx::BlendSrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, platform::gfx::BlendInvSrcAlpha);
+  } else {
+    device->SetRenderState(RenderState::SrcBlend, platform::gfx::BlendOne);
+    device->SetRenderState(RenderState::DestBlend, platform::gfx::BlendOne);
+  }
+  device->SetTexture(0, slotTexture);
+  device->SetVertexShader(QuadVertexFormat);
+  device->DrawPrimitiveUP(platform::gfx::PrimitiveType::TriangleList, 2, vertices,
+                          sizeof(QuadVertex));
 
   ResetRenderParams();
-  renderDevice->SetRenderState(RenderState::ZWriteEnable, 1);
-  renderDevice->SetTexture(0, nullptr);
+  device->SetRenderState(RenderState::ZWriteEnable, 1);
+  device->SetTexture(0, nullptr);
 }
