@@ -58,14 +58,15 @@ void RunFullPool(benchmark::State& state, Step step) {
   state.counters["drawn"] = ObjectPool.drawCount;
 }
 
-// The play scene's step: schedule, backdrop, objects, health bar.
-void BM_FullPoolStep(benchmark::State& state) {
-  RunFullPool(state, [] {
-    playState = Playing;
-    playFrame = 8000;
-    PlayScene();
-  });
+// The play scene's step: schedule, backdrop, objects, health bar. Out of line, so that a
+// profiler (valgrind --toggle-collect='*FullPoolStep*') counts exactly one step per call.
+[[gnu::noinline]] void FullPoolStep() {
+  playState = Playing;
+  playFrame = 8000;
+  PlayScene();
 }
+
+void BM_FullPoolStep(benchmark::State& state) { RunFullPool(state, [] { FullPoolStep(); }); }
 BENCHMARK(BM_FullPoolStep)->Unit(benchmark::kMicrosecond);
 
 // The pool's part alone.
