@@ -75,26 +75,6 @@ void FreeObject(int32_t index) {
   NoteSlot(index);
 }
 
-void SetObjectVisual(int32_t index, float x, float y, float z, float scaleX, float scaleY,
-                     float angle, int32_t texture, uint32_t color, int32_t srcX, int32_t srcY,
-                     int32_t srcW, int32_t srcH, uint8_t visible, uint8_t additive) {
-  GameObject& o = ObjectPool.slots[index];
-  o.x = x;
-  o.y = y;
-  o.z = z;
-  o.scaleX = scaleX;
-  o.scaleY = scaleY;
-  o.angle = angle;
-  o.texture = texture;
-  o.color = color;
-  o.srcX = srcX;
-  o.srcY = srcY;
-  o.srcW = srcW;
-  o.srcH = srcH;
-  o.visible = visible;
-  o.additive = additive;
-}
-
 void UpdateObjects() {
   ObjectPool.drawCount = 0;
   BeginPassIndex();

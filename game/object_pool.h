@@ -56,9 +56,27 @@ void ResetObjectPool();
 void SpawnObject(float x, float y, float z, int32_t kind, int32_t side, uint8_t facing,
                  float strength);
 void FreeObject(int32_t index);
-void SetObjectVisual(int32_t index, float x, float y, float z, float scaleX, float scaleY,
-                     float angle, int32_t texture, uint32_t color, int32_t srcX, int32_t srcY,
-                     int32_t srcW, int32_t srcH, uint8_t visible, uint8_t additive);
+// Every behaviour restyles its object with this once per frame: kept in line.
+inline void SetObjectVisual(int32_t index, float x, float y, float z, float scaleX, float scaleY,
+                            float angle, int32_t texture, uint32_t color, int32_t srcX,
+                            int32_t srcY, int32_t srcW, int32_t srcH, uint8_t visible,
+                            uint8_t additive) {
+  GameObject& o = ObjectPool.slots[index];
+  o.x = x;
+  o.y = y;
+  o.z = z;
+  o.scaleX = scaleX;
+  o.scaleY = scaleY;
+  o.angle = angle;
+  o.texture = texture;
+  o.color = color;
+  o.srcX = srcX;
+  o.srcY = srcY;
+  o.srcW = srcW;
+  o.srcH = srcH;
+  o.visible = visible;
+  o.additive = additive;
+}
 void UpdateObjects();
 void SortObjectsByDepth();
 void DrawObjects();

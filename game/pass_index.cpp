@@ -5,23 +5,18 @@
 
 bool passIndexEnabled = true;
 
+namespace pass_index_detail {
+bool noting = false;
+int8_t noted[PoolSize];
+int32_t passSlot = -1;
+}  // namespace pass_index_detail
+
+using namespace pass_index_detail;
+
 namespace {
 
 uint64_t freeSlots[NoteWords];
 uint64_t sideSlots[NotedSides][NoteWords];
-// What each slot was noted as: Unnoted, Free, Elsewhere (active, side beyond 0..3) or its
-// side. Most behaviours change neither, so most notes need no change of the bits.
-constexpr int8_t Free = -1;
-constexpr int8_t Elsewhere = -2;
-int8_t noted[PoolSize];
-
-int8_t NoteOf(const GameObject& o) {
-  if (!o.active) return Free;
-  if (o.side >= 0 && o.side < NotedSides) return static_cast<int8_t>(o.side);
-  return Elsewhere;
-}
-bool noting = false;
-int32_t passSlot = -1;
 
 }  // namespace
 
@@ -44,13 +39,8 @@ void BeginPassIndex() {
   noting = true;
 }
 
-void SetPassSlot(int32_t index) { passSlot = index; }
-
-void NoteSlot(int32_t index) {
-  if (!noting) return;
-  const int8_t note = NoteOf(ObjectPool.slots[index]);
+void pass_index_detail::ChangeNote(int32_t index, int8_t note) {
   const int8_t old = noted[index];
-  if (note == old) return;
   noted[index] = note;
   const uint64_t bit = uint64_t{1} << (index & 63);
   const int32_t word = index >> 6;

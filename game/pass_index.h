@@ -23,9 +23,34 @@ constexpr int32_t NotedSides = 4;
 constexpr int32_t NoteWords = PoolSize / 64;
 
 void BeginPassIndex();
-void SetPassSlot(int32_t index);
-void NoteSlot(int32_t index);
 void EndPassIndex();
+
+namespace pass_index_detail {
+// What each slot was noted as: Free, Elsewhere (active, side beyond 0..3) or its side.
+constexpr int8_t Free = -1;
+constexpr int8_t Elsewhere = -2;
+extern bool noting;
+extern int8_t noted[PoolSize];
+extern int32_t passSlot;
+inline int8_t NoteOf(const GameObject& o) {
+  if (!o.active) return Free;
+  if (o.side >= 0 && o.side < NotedSides) return static_cast<int8_t>(o.side);
+  return Elsewhere;
+}
+void ChangeNote(int32_t index, int8_t note);
+}  // namespace pass_index_detail
+
+// The slot whose behaviour runs.
+inline void SetPassSlot(int32_t index) { pass_index_detail::passSlot = index; }
+
+// Brings the slot's note up to date. Most behaviours change neither activity nor side, so
+// most calls find the note as it was: that check stays in line.
+inline void NoteSlot(int32_t index) {
+  using namespace pass_index_detail;
+  if (!noting) return;
+  const int8_t note = NoteOf(ObjectPool.slots[index]);
+  if (note != noted[index]) ChangeNote(index, note);
+}
 
 // The lowest free slot, -1 when there is none; -2 when no pass is noting slots.
 int32_t NotedFreeSlot();
