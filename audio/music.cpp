@@ -23,12 +23,6 @@ bool InitMusic() {
 
 void ReleaseMusic() {
   if (musicPerformance != nullptr) musicPerformance->Stop();
-  if (musicLoader != nullptr) {
-    musicLoader->Release();
-    musicLoader = nullptr;
-  }
-  if (musicPerformance != nullptr) {
-    musicPerformance->Release();
-    musicPerformance = nullptr;
-  }
+  platform::ReleaseAndClear(musicLoader);
+  platform::ReleaseAndClear(musicPerformance);
 }

@@ -24,13 +24,7 @@ void PlaySound(int32_t slot) {
 
 void ReleaseSounds() {
   for (SoundSlot& slot : soundSlots) {
-    if (slot != nullptr) {
-      slot->Release();
-      slot = nullptr;
-    }
+    platform::ReleaseAndClear(slot);
   }
-  if (soundDevice != nullptr) {
-    soundDevice->Release();
-    soundDevice = nullptr;
-  }
+  platform::ReleaseAndClear(soundDevice);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/sound.h"
+#include "platform/little_endian.h"
 #include "platform/riff.h"
 
 namespace {
@@ -20,11 +21,8 @@ constexpr uint32_t SlotBufferFlags = platform::sound::caps::Static |
                                      platform::sound::caps::CtrlPan |
                                      platform::sound::caps::CtrlVolume;  // 0xE2
 
-uint16_t Little16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Little32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+using platform::Little16;
+using platform::Little32;
 
 platform::sound::WaveFormat ParseWaveFormat(const uint8_t (&raw)[WaveFormatBytes]) {
   platform::sound::WaveFormat format;
@@ -42,10 +40,7 @@ platform::sound::WaveFormat ParseWaveFormat(const uint8_t (&raw)[WaveFormatBytes
 
 bool LoadSound(const char* fileName, int32_t slot) {
   if (slot < 0 || slot >= SoundSlotCount) return false;
-  if (soundSlots[slot] != nullptr) {
-    soundSlots[slot]->Release();
-    soundSlots[slot] = nullptr;
-  }
+  platform::ReleaseAndClear(soundSlots[slot]);
   return LoadWave(fileName, slot);
 }
 

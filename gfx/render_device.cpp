@@ -129,10 +129,7 @@ void LoadTextures() { LoadTexture(kSpriteSheet, 0); }
 
 void LoadTexture(const char* fileName, int slot) {
   TextureSlot& entry = textureSlots[slot];
-  if (entry.texture != nullptr) {
-    entry.texture->Release();
-    entry.texture = nullptr;
-  }
+  platform::ReleaseAndClear(entry.texture);
   entry.height = 256;
   entry.width = 256;
   if (platform::Get().CreateTextureFromFile(renderDevice, fileName, 0xFF000000u,
@@ -166,10 +163,7 @@ bool IsDeviceLost(bool anyFailure) {
 void ResetRenderDevice() {
   FillPresentParameters(DisplayMode != 0);
   ReleaseFonts();
-  if (frameSprite != nullptr) {
-    frameSprite->Release();
-    frameSprite = nullptr;
-  }
+  platform::ReleaseAndClear(frameSprite);
   renderDevice->Reset(presentParameters);
   if (platform::Get().CreateSprite(renderDevice, &frameSprite) < 0) frameSprite = nullptr;
   CreateFonts();
@@ -179,21 +173,9 @@ void ReleaseRenderDevice() {
   ReleaseFonts();
   // The sprite sheet goes with the device it was made for.
   for (TextureSlot& entry : textureSlots) {
-    if (entry.texture != nullptr) {
-      entry.texture->Release();
-      entry.texture = nullptr;
-    }
+    platform::ReleaseAndClear(entry.texture);
   }
-  if (frameSprite != nullptr) {
-    frameSprite->Release();
-    frameSprite = nullptr;
-  }
-  if (renderDevice != nullptr) {
-    renderDevice->Release();
-    renderDevice = nullptr;
-  }
-  if (direct3D != nullptr) {
-    direct3D->Release();
-    direct3D = nullptr;
-  }
+  platform::ReleaseAndClear(frameSprite);
+  platform::ReleaseAndClear(renderDevice);
+  platform::ReleaseAndClear(direct3D);
 }

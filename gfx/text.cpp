@@ -43,10 +43,7 @@ void CreateFonts() {
 
 void ReleaseFonts() {
   for (int i = 0; i < FontCount; ++i) {
-    if (fonts[i] != nullptr) {
-      fonts[i]->Release();
-      fonts[i] = nullptr;
-    }
+    platform::ReleaseAndClear(fonts[i]);
   }
 }
 
@@ -57,8 +54,7 @@ void DrawText(int32_t x, int32_t y, const char* text, uint8_t r, uint8_t g, uint
   rect.top = static_cast<int32_t>(static_cast<uint32_t>(y) << 1);
   rect.right = 0;
   rect.bottom = 0;
-  const uint32_t color = (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
-                         (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+  const uint32_t color = PackColor(r, g, b, a);
   if (font < 0 || font >= FontCount) return;
   if (fonts[font] == nullptr) return;
   fonts[font]->DrawText(text, -1, rect, platform::gfx::TextNoClip, color);

@@ -90,12 +90,6 @@ void PollInput(int32_t clientLeft, int32_t clientTop) {
 
 void ReleaseInput() {
   if (keyboardDevice != nullptr) keyboardDevice->Unacquire();
-  if (keyboardDevice != nullptr) {
-    keyboardDevice->Release();
-    keyboardDevice = nullptr;
-  }
-  if (directInput != nullptr) {
-    directInput->Release();
-    directInput = nullptr;
-  }
+  platform::ReleaseAndClear(keyboardDevice);
+  platform::ReleaseAndClear(directInput);
 }

@@ -25,6 +25,16 @@ constexpr Result Ok = 0;
 constexpr Result NoEffect = 1;                          // "already so" (e.g. already acquired)
 constexpr Result Fail = static_cast<Result>(0x80004005u);
 constexpr Result NoInterface = static_cast<Result>(0x80004002u);
+constexpr Result InvalidArg = static_cast<Result>(0x80070057u);  // a bad argument
+
+// Releases an object the game holds, if it holds one, and forgets it.
+template <typename T>
+void ReleaseAndClear(T*& object) {
+  if (object != nullptr) {
+    object->Release();
+    object = nullptr;
+  }
+}
 
 struct Rect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -369,7 +379,7 @@ namespace sound {
 constexpr Result SoundOk = 0;
 constexpr Result BufferLost = static_cast<Result>(0x88780096u);
 constexpr Result BadFormat = static_cast<Result>(0x88780064u);
-constexpr Result InvalidParam = static_cast<Result>(0x80070057u);
+constexpr Result InvalidParam = InvalidArg;
 constexpr Result NoDriver = static_cast<Result>(0x88780078u);
 constexpr uint32_t CooperativeNormal = 1;
 constexpr uint32_t LockFromWriteCursor = 0x1;
