@@ -6,6 +6,8 @@
 
 #include <bit>
 
+#include "platform/little_endian.h"
+
 namespace platform {
 
 namespace {
@@ -13,11 +15,6 @@ namespace {
 constexpr uint32_t Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, AlphaBitFields = 6;
 constexpr uint32_t Opaque = 0xFF000000u;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 // One colour channel of a bit-field pixel.
 struct Channel {
@@ -58,35 +55,35 @@ struct Layout {
 
 bool ReadLayout(const uint8_t* data, size_t size, Layout& layout) {
   if (size < 18 || data[0] != 'B' || data[1] != 'M') return false;
-  const uint64_t headerSize = U32(data + 14);
+  const uint64_t headerSize = Little32(data + 14);
   if (14 + headerSize > size) return false;
   const uint8_t* h = data + 14;
   uint64_t headerEnd = 14 + headerSize;
   if (headerSize == 12) {
-    layout.width = U16(h + 4);
-    layout.height = U16(h + 6);
-    layout.bitsPerPixel = U16(h + 10);
+    layout.width = Little16(h + 4);
+    layout.height = Little16(h + 6);
+    layout.bitsPerPixel = Little16(h + 10);
     layout.paletteEntrySize = 3;
     if (layout.bitsPerPixel != 1 && layout.bitsPerPixel != 4 && layout.bitsPerPixel != 8 &&
         layout.bitsPerPixel != 24)
       return false;
   } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
              headerSize == 124) {
-    layout.width = static_cast<int32_t>(U32(h + 4));
-    const int64_t height = static_cast<int32_t>(U32(h + 8));
+    layout.width = static_cast<int32_t>(Little32(h + 4));
+    const int64_t height = static_cast<int32_t>(Little32(h + 8));
     layout.topDown = height < 0;
     layout.height = height < 0 ? -height : height;
-    layout.bitsPerPixel = U16(h + 14);
-    layout.compression = U32(h + 16);
-    layout.colorsUsed = U32(h + 32);
+    layout.bitsPerPixel = Little16(h + 14);
+    layout.compression = Little32(h + 16);
+    layout.colorsUsed = Little32(h + 32);
     const int maskCount = headerSize >= 56 ? 4 : headerSize >= 52 ? 3 : 0;
-    for (int i = 0; i < maskCount; ++i) layout.masks[i] = U32(h + 40 + 4 * i);
+    for (int i = 0; i < maskCount; ++i) layout.masks[i] = Little32(h + 40 + 4 * i);
     if (headerSize == 40 &&
         (layout.compression == BitFields || layout.compression == AlphaBitFields)) {
       // The masks follow the header.
       const int count = layout.compression == AlphaBitFields ? 4 : 3;
       if (headerEnd + 4u * count > size) return false;
-      for (int i = 0; i < count; ++i) layout.masks[i] = U32(data + headerEnd + 4 * i);
+      for (int i = 0; i < count; ++i) layout.masks[i] = Little32(data + headerEnd + 4 * i);
       headerEnd += 4u * count;
     }
   } else {
@@ -116,7 +113,7 @@ bool ReadLayout(const uint8_t* data, size_t size, Layout& layout) {
     return false;
 
   layout.paletteOffset = headerEnd;
-  layout.pixelOffset = U32(data + 10);
+  layout.pixelOffset = Little32(data + 10);
   return layout.pixelOffset >= headerEnd && layout.pixelOffset < size;
 }
 
@@ -186,7 +183,7 @@ bool DecodeRows(const uint8_t* data, size_t size, const Layout& layout,
                  static_cast<uint32_t>(row[3 * x + 1]) << 8 | row[3 * x];
           break;
         default: {
-          const uint32_t pixel = bpp == 16 ? U16(row + 2 * x) : U32(row + 4 * x);
+          const uint32_t pixel = bpp == 16 ? Little16(row + 2 * x) : Little32(row + 4 * x);
           const uint32_t alpha = useAlpha ? channels[3].Get(pixel) : 255;
           alphaSeen |= alpha;
           argb = alpha << 24 | channels[0].Get(pixel) << 16 | channels[1].Get(pixel) << 8 |

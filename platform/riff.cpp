@@ -4,14 +4,11 @@
 
 #include <climits>
 
+#include "platform/little_endian.h"
+
 namespace platform::riff {
 
 namespace {
-
-uint32_t LittleEndian32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // The end of a chunk's data including the pad byte of an odd size.
 uint64_t ChunkEnd(uint64_t dataOffset, uint32_t size) {
@@ -66,8 +63,8 @@ bool Reader::ReadHeader(uint64_t end, FourCC& id, uint32_t& size) {
   if (position_ + 8 > end) return false;
   uint8_t header[8];
   if (Read(header, 8) != 8) return false;
-  id = LittleEndian32(header);
-  size = LittleEndian32(header + 4);
+  id = Little32(header);
+  size = Little32(header + 4);
   return true;
 }
 
@@ -85,7 +82,7 @@ bool Reader::Search(Chunk& chunk, FourCC id, FourCC formType, bool wantForm, uin
         return true;
       }
       uint8_t form[4];
-      if (size >= 4 && Read(form, 4) == 4 && LittleEndian32(form) == formType) {
+      if (size >= 4 && Read(form, 4) == 4 && Little32(form) == formType) {
         chunk = Chunk{foundId, size, formType, dataOffset};
         return true;
       }
