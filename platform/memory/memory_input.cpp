@@ -6,15 +6,11 @@
 
 namespace platform::memory {
 
-namespace {
-constexpr Result InvalidParam = static_cast<Result>(0x80070057u);
-}
-
 Result MemoryPlatform::DirectInputCreate(uint32_t version, input::DirectInput** out) {
   Result failure = Ok;
   if (out) *out = nullptr;
   if (Enter(failure, "DirectInputCreate 0x%x", version)) return failure;
-  if (out == nullptr || version != input::Version) return InvalidParam;
+  if (out == nullptr || version != input::Version) return InvalidArg;
   inputs_.push_back(std::make_unique<MemoryDirectInput>(this, static_cast<int>(inputs_.size())));
   *out = inputs_.back().get();
   return Ok;
@@ -24,7 +20,7 @@ Result MemoryDirectInput::CreateDevice(input::DeviceKind kind, input::KeyboardDe
   Result failure = Ok;
   if (device) *device = nullptr;
   if (Enter(failure, "CreateDevice SystemKeyboard")) return failure;
-  if (device == nullptr || kind != input::DeviceKind::SystemKeyboard) return InvalidParam;
+  if (device == nullptr || kind != input::DeviceKind::SystemKeyboard) return InvalidArg;
   auto& keyboards = owner_->keyboards_;
   keyboards.push_back(std::make_unique<MemoryKeyboard>(owner_, static_cast<int>(keyboards.size())));
   *device = keyboards.back().get();
@@ -36,7 +32,7 @@ void MemoryDirectInput::Release() { LogRelease(); }
 Result MemoryKeyboard::SetDataFormat(input::DataFormat format) {
   Result failure = Ok;
   if (Enter(failure, "SetDataFormat Keyboard")) return failure;
-  if (format != input::DataFormat::Keyboard) return InvalidParam;
+  if (format != input::DataFormat::Keyboard) return InvalidArg;
   dataFormatSet_ = true;
   return Ok;
 }
@@ -54,7 +50,7 @@ Result MemoryKeyboard::SetCooperativeLevel(WindowHandle window, uint32_t flags) 
 Result MemoryKeyboard::Acquire() {
   Result failure = Ok;
   if (Enter(failure, "Acquire")) return failure;
-  if (!dataFormatSet_) return InvalidParam;
+  if (!dataFormatSet_) return InvalidArg;
   if (acquired_) return NoEffect;
   acquired_ = true;
   return Ok;
@@ -71,7 +67,7 @@ Result MemoryKeyboard::Unacquire() {
 Result MemoryKeyboard::GetDeviceState(uint32_t size, void* data) {
   Result failure = Ok;
   if (Enter(failure, "GetDeviceState %u", size)) return failure;
-  if (size != 256 || data == nullptr) return InvalidParam;
+  if (size != 256 || data == nullptr) return InvalidArg;
   if (!acquired_) return input::NotAcquired;
   MemoryPlatform& p = *owner_;
   ++p.keyPolls_;

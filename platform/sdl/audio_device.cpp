@@ -21,7 +21,6 @@ namespace platform::sdl {
 namespace {
 
 constexpr Result OutOfMemory = static_cast<Result>(0x8007000Eu);
-constexpr Result Generic = static_cast<Result>(0x80004005u);
 constexpr int PreferredRate = 44100;
 constexpr int PreferredChannels = 2;
 constexpr Uint16 CallbackFrames = 1024;
@@ -128,7 +127,7 @@ class StaticBuffer final : public sound::Buffer {
     locked_ = false;
     std::vector<int16_t> converted;
     try {
-      if (!ConvertToDevice(format_, data_, core_->deviceFormat, converted)) return Generic;
+      if (!ConvertToDevice(format_, data_, core_->deviceFormat, converted)) return platform::Fail;
     } catch (const std::bad_alloc&) {
       return OutOfMemory;
     }

@@ -92,7 +92,6 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> BuildKeyTable() {
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> KeyTable = BuildKeyTable();
 
 constexpr uint32_t KeyStateBytes = 256;
-constexpr Result InvalidArgument = static_cast<Result>(0x80070057u);
 
 class Keyboard final : public input::KeyboardDevice {
  public:
@@ -111,7 +110,7 @@ class Keyboard final : public input::KeyboardDevice {
     return Ok;
   }
   Result GetDeviceState(uint32_t size, void* data) override {
-    if (size != KeyStateBytes || data == nullptr) return InvalidArgument;
+    if (size != KeyStateBytes || data == nullptr) return InvalidArg;
     if (!acquired_) return input::NotAcquired;
     uint8_t* keys = static_cast<uint8_t*>(data);
     std::memset(keys, 0, KeyStateBytes);
@@ -140,7 +139,7 @@ class Keyboard final : public input::KeyboardDevice {
 class Input final : public input::DirectInput {
  public:
   Result CreateDevice(input::DeviceKind kind, input::KeyboardDevice** device) override {
-    if (device == nullptr) return InvalidArgument;
+    if (device == nullptr) return InvalidArg;
     *device = nullptr;
     if (kind != input::DeviceKind::SystemKeyboard) return Fail;
     *device = new Keyboard();
@@ -167,7 +166,7 @@ uint8_t KeyCodeForScancodeName(const char* name) {
 int ScancodeCount() { return SDL_NUM_SCANCODES; }
 
 Result CreateDirectInput(input::DirectInput** out) {
-  if (out == nullptr) return InvalidArgument;
+  if (out == nullptr) return InvalidArg;
   *out = new Input();
   return Ok;
 }
