@@ -65,14 +65,19 @@ bool MemoryPlatform::Enter(Result& result, const char* format, ...) {
 }
 
 bool MemoryPlatform::EnterV(Result& result, const char* format, va_list args) {
-  if (!logging_ && rules_.empty()) return false;  // nothing to write, nothing to match
+  if (quiet_) return false;  // nothing to write, nothing to match
   char line[LineSize];
   std::vsnprintf(line, sizeof line, format, args);
   if (logging_) log_.emplace_back(line);
-  for (Rule& rule : rules_) {
-    if (rule.times == 0 || !Matches(line, rule.text)) continue;
-    if (rule.times > 0) --rule.times;
-    result = rule.result;
+  for (auto rule = rules_.begin(); rule != rules_.end(); ++rule) {
+    if (!Matches(line, rule->text)) continue;
+    result = rule->result;
+    // A rule that has failed its number of times goes, so that a platform whose rules are
+    // all used up takes the quiet ways again.
+    if (rule->times > 0 && --rule->times == 0) {
+      rules_.erase(rule);
+      UpdateQuiet();
+    }
     return true;
   }
   return false;
@@ -81,6 +86,7 @@ bool MemoryPlatform::EnterV(Result& result, const char* format, va_list args) {
 void MemoryPlatform::Error(const std::string& text) { errors_.push_back(text); }
 
 void MemoryPlatform::Fail(const std::string& rule, Result result, int times) {
+  if (times == 0) return;  // fails no call
   rules_.push_back(Rule{rule, result, times});
   UpdateQuiet();
 }
