@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/behaviours.h"
 #include "game/object_pool.h"
 #include "game/pass_index.h"
 
@@ -21,7 +22,7 @@ struct Box {
 // Slot i is a candidate of the search of self for side: the tests before any arithmetic.
 bool Qualifies(int32_t i, int32_t self, int32_t side) {
   const GameObject& o = ObjectPool.slots[i];
-  return i != self && o.active && o.state != 5 && o.side == side;
+  return i != self && o.active && o.state != Dying && o.side == side;
 }
 
 // Strict on every edge: boxes that only touch do not overlap.

@@ -132,9 +132,7 @@ void SortObjectsByDepth() {
   }
 
   int32_t placed = 0;
-  int32_t passes = 0;
   while (placed < ObjectPool.drawCount) {
-    if (++passes > PoolSize) break;
     int32_t key = 1024;
     for (int32_t w = 0; w < waiting; ++w) {
       if (waitingKey[w] < key) key = waitingKey[w];

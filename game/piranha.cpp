@@ -83,17 +83,14 @@ void Appear(int32_t index, GameObject& fish) {
   const int32_t row = (quarter / 2) * 32 + 65;
   const int32_t column = (fish.animTick / 10) * 32 + 1;
 
-  if (fish.state != Dying) {
-    SetObjectVisual(index, fish.x, fish.y, fish.z, fish.scaleX, fish.scaleY, 0.0f, 0,
-                    0xFFFFFFFFu, column, row, 30, 30, fish.visible, 0);
-    return;
-  }
-
-  // From opaque white to transparent red.
+  // Dying: from opaque white to transparent red.
   const uint32_t t = static_cast<uint32_t>(fish.timer) & 0xFFu;
-  const uint32_t color = (t << 24) | (0xFFu << 16) | (t << 8) | t;
+  const uint32_t color =
+      fish.state == Dying ? (t << 24) | (0xFFu << 16) | (t << 8) | t : 0xFFFFFFFFu;
   SetObjectVisual(index, fish.x, fish.y, fish.z, fish.scaleX, fish.scaleY, 0.0f, 0, color,
                   column, row, 30, 30, fish.visible, 0);
+  if (fish.state != Dying) return;
+
   fish.timer -= 5;
   if (fish.timer < 50 && fish.timer % 3 == 0) {
     const int32_t jitterX = std::rand() % 51 - 25;
