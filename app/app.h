@@ -9,6 +9,9 @@ extern platform::WindowHandle mainWindow;
 extern bool appActive;
 extern int32_t DisplayMode;
 constexpr int32_t StepsPerSecond = 60;
+// The window's style in window mode: its frame is what AdjustWindowRect adds to 640 x 480.
+constexpr uint32_t WindowedFrameStyle =
+    platform::style::Popup | platform::style::Caption | platform::style::SysMenu;
 extern uint32_t lastTime;
 extern int32_t stepAccumulator;
 

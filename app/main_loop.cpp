@@ -12,8 +12,6 @@
 namespace {
 
 constexpr char kWindowName[] = " - Nakrulen - ";
-constexpr uint32_t kWindowedFrame =
-    platform::style::Popup | platform::style::Caption | platform::style::SysMenu;
 
 // A single gap between two passes longer than this counts as this long: any long stall
 // then costs a few quick steps, and the owed time stays far inside 32 bits.
@@ -42,7 +40,7 @@ bool StartUp() {
   system.RegisterClass(windowClass);
 
   const platform::Rect desktop = system.GetDesktopRect();
-  const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, kWindowedFrame);
+  const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle);
   mainWindow = system.CreateWindow(
       kWindowName, kWindowName,
       platform::style::Visible | platform::style::SysMenu | platform::style::MinimizeBox,

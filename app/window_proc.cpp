@@ -8,8 +8,6 @@
 
 namespace {
 constexpr platform::Rect kFullScreenClip = {1, 1, 639, 479};
-constexpr uint32_t kWindowedFrame =
-    platform::style::Popup | platform::style::Caption | platform::style::SysMenu;
 }  // namespace
 
 intptr_t ModeDialogProc(platform::DialogHandle dialog, uint32_t message, uintptr_t wParam,
@@ -101,7 +99,7 @@ void ApplyDisplayMode(int32_t mode) {
     platform::Rect desktop = system.GetDesktopRect();
     system.SetWindowPos(mainWindow, desktop.left, desktop.top, desktop.right, desktop.bottom,
                         true);
-    const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, kWindowedFrame);
+    const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle);
     const int32_t width = frame.right - frame.left;
     const int32_t height = frame.bottom - frame.top;
     desktop = system.GetDesktopRect();

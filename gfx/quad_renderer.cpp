@@ -59,8 +59,7 @@ void SetVertex(QuadVertex& vertex, float x, float y, uint32_t color, float u, fl
 void DrawQuad(float x, float y, float scaleX, float scaleY, float angle, int32_t texture,
               uint8_t r, uint8_t g, uint8_t b, uint8_t a, int32_t srcX, int32_t srcY,
               int32_t srcW, int32_t srcH, uint8_t blend, uint8_t linearFilter) {
-  const uint32_t color = (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
-                         (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+  const uint32_t color = PackColor(r, g, b, a);
   DrawQuadPacked(x, y, scaleX, scaleY, angle, texture, color, srcX, srcY, srcW, srcH, blend,
                  linearFilter);
 }

@@ -13,6 +13,12 @@ struct TextureSlot {
 
 constexpr int TextureSlotCount = 1;
 
+// A colour from its four 8-bit channels, alpha in the top byte (ARGB).
+constexpr uint32_t PackColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
+         (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+}
+
 extern platform::gfx::Direct3D* direct3D;
 extern platform::gfx::Device* renderDevice;
 extern platform::gfx::DisplayModeInfo desktopMode;
