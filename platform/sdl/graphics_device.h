@@ -138,6 +138,9 @@ class SdlDevice final : public gfx::Device {
   bool DrawAxisAlignedQuad(const gfx::TransformedVertex* quad);
   void DrawGeometry(const gfx::TransformedVertex* vertices, uint32_t count);
   void FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
+  // SDL's own copy of a texel rectangle, with the quad's colour (ARGB) and blend mode.
+  void CopyTexels(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& area,
+                  SDL_BlendMode mode, uint32_t color);
   // Our own drawing into the software devices' surface (graphics_raster.cpp).
   struct Prepared;
   bool RasteriseQuad(const gfx::TransformedVertex* quad);

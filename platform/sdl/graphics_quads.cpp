@@ -127,6 +127,7 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
   const uint8_t r = Channel(color, 16), g = Channel(color, 8), b = Channel(color, 0);
   // Additive drawing is (one, one): the colour's alpha takes no part.
   const uint8_t a = mode == SDL_BLENDMODE_ADD ? 255 : Channel(color, 24);
+  const uint32_t quadColor = (static_cast<uint32_t>(a) << 24) | (color & 0xFFFFFF);
 
   SDL_Rect source{0, 0, 0, 0};
   if (textured) {
@@ -149,11 +150,7 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
       SDL_RenderFillRectF(renderer_, &area);
       return true;
     }
-    SDL_SetTextureBlendMode(single, mode);
-    SDL_SetTextureColorMod(single, r, g, b);
-    SDL_SetTextureAlphaMod(single, a);
-    UseScaleMode(single, CurrentScaleMode());
-    SDL_RenderCopyF(renderer_, single, &source, &area);
+    CopyTexels(single, source, area, mode, quadColor);
     return true;
   }
 
@@ -167,12 +164,11 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
                        static_cast<float>(h)};
 
   if (!textured) {
-    FillQuad(x, y, w, h, (static_cast<uint32_t>(a) << 24) | (color & 0xFFFFFF), mode);
+    FillQuad(x, y, w, h, quadColor, mode);
     return true;
   }
 
   if (quadPath == QuadPath::Automatic) {
-    const uint32_t quadColor = (static_cast<uint32_t>(a) << 24) | (color & 0xFFFFFF);
     if (source.w == 1 && source.h == 1) {
       // One texel stretched: its colour times the quad's, the way SDL's blitter multiplies.
       const uint32_t texel =
@@ -209,12 +205,17 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
     }
   }
 
-  SDL_SetTextureBlendMode(single, mode);
-  SDL_SetTextureColorMod(single, r, g, b);
-  SDL_SetTextureAlphaMod(single, a);
-  UseScaleMode(single, CurrentScaleMode());
-  SDL_RenderCopyF(renderer_, single, &source, &area);
+  CopyTexels(single, source, area, mode, quadColor);
   return true;
+}
+
+void SdlDevice::CopyTexels(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& area,
+                           SDL_BlendMode mode, uint32_t color) {
+  SDL_SetTextureBlendMode(texture, mode);
+  SDL_SetTextureColorMod(texture, Channel(color, 16), Channel(color, 8), Channel(color, 0));
+  SDL_SetTextureAlphaMod(texture, Channel(color, 24));
+  UseScaleMode(texture, CurrentScaleMode());
+  SDL_RenderCopyF(renderer_, texture, &source, &area);
 }
 
 void SdlDevice::FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode) {
