@@ -8,8 +8,6 @@ build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 source tests/scripts/lib_xvfb.sh
 
-dialog_title="画面モードを選んで下さい"
-main_title=" - Nakrulen - "
 work=$(mktemp -d)
 game=
 cleanup() {

@@ -28,8 +28,6 @@ cleanup() {
 trap cleanup EXIT
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source/tests/lsan.supp:print_suppressions=0}
 
-dialog_title="画面モードを選んで下さい"
-main_title=" - Nakrulen - "
 resources=(image.bmp piko.wav ban.wav syu.wav gogo.wav ga.wav)
 
 # The lines the game may write, by a short name used in the table below.

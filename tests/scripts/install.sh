@@ -9,8 +9,6 @@ cd "$(dirname "$0")/../.."
 source tests/scripts/lib_xvfb.sh
 source_dir=$PWD
 
-dialog_title="画面モードを選んで下さい"
-main_title=" - Nakrulen - "
 work=$(mktemp -d)
 game=
 cleanup() {

@@ -7,6 +7,10 @@
 # is leak-checked by the unit and replay tests, which run it all on the memory platform.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# The game's two window titles.
+dialog_title="画面モードを選んで下さい"
+main_title=" - Nakrulen - "
+
 # Starts Xvfb on a free display number and exports DISPLAY; stopped by stop_xvfb.
 start_xvfb() {
   local size=${1:-1280x1024x24}
