@@ -13,6 +13,7 @@
 #include "scenes/sequencer.h"
 #include "tests/game/long_game.h"
 #include "tests/support/game_globals.h"
+#include "tools/replay/headless_game.h"
 #include "tools/soak/game_view.h"
 #include "tools/soak/invariants.h"
 
@@ -25,8 +26,8 @@ TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
   mem.SetRecording(false);
   ASSERT_TRUE(StartUp());
   appActive = true;
-  soak::stepSounds.reserve(64);
-  playSoundListener = soak::RecordSound;
+  replay::stepSounds.reserve(64);
+  playSoundListener = replay::RecordSound;
 
   soak::InvariantChecker checker;
   soak::StepView view;
@@ -34,7 +35,7 @@ TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
   long_game::Random keys{12345};
   int64_t step = 0;
   auto runStep = [&] {
-    soak::stepSounds.clear();
+    replay::stepSounds.clear();
     RunStep();
     soak::ViewGame(++step, view);
     return checker.Check(view, failure);

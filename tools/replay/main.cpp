@@ -22,6 +22,7 @@
 #include "audio/sound.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tools/replay/headless_game.h"
 #include "tools/replay/input_script.h"
 #include "tools/replay/tee_platform.h"
 #include "tools/replay/trace.h"
@@ -183,10 +184,6 @@ class TraceOutput {
   bool owned_ = false;
 };
 
-// The slot argument of every PlaySound call of the step, in call order.
-std::vector<int> stepSounds;
-void RecordSound(int32_t slot) { stepSounds.push_back(slot); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,28 +212,11 @@ int main(int argc, char** argv) {
 
   // The game's own start-up, on the memory platform; screenshots mirror its graphics.
   platform::memory::MemoryPlatform memory;
-  memory.SetLogging(false);  // keep the draws and the plays, not every call
-  memory.SetCalendarTime(static_cast<std::time_t>(options.seed));
-  memory.SetDialogScript({IdStart});  // START, with the window mode the dialog selects
   std::unique_ptr<replay::TeePlatform> tee;
   if (!options.shots.empty()) tee = std::make_unique<replay::TeePlatform>(memory);
-  platform::Install(tee ? static_cast<platform::Platform*>(tee.get()) : &memory);
-
-  if (!StartUp()) {
-    platform::Install(nullptr);
+  if (!replay::StartHeadlessGame(memory, tee ? static_cast<platform::Platform&>(*tee) : memory,
+                                 options.seed, options.draws))
     trace.Abandon("the game's start-up ended early", kGameEnded);
-  }
-  // The application is active from the first step on.
-  platform::Message message;
-  memory.PostActivate(true);
-  platform::Platform& system = platform::Get();
-  while (system.PeekMessage(message)) {
-    system.TranslateMessage(message);
-    system.DispatchMessage(message);
-  }
-  appActive = true;
-  // The mouse stays at the client area's top-left corner.
-  memory.SetCursorPos(memory.ClientToScreen(mainWindow, {0, 0}));
 
   std::string line;
   line.reserve(1 << 16);
@@ -246,16 +226,11 @@ int main(int argc, char** argv) {
   }
 
   replay::KeySchedule keys(changes);
-  stepSounds.reserve(64);
-  playSoundListener = RecordSound;
   for (int64_t step = 1; step <= options.steps; ++step) {
-    memory.SetKeys(keys.KeysFor(step));
-    memory.ClearPlays();
-    stepSounds.clear();
-    RunStep();
+    replay::RunHeadlessStep(memory, keys.KeysFor(step));
     if (trace.enabled()) {
       line.clear();
-      replay::AppendStepLine(line, step, stepSounds, options.draws, memory.Draws());
+      replay::AppendStepLine(line, step, replay::stepSounds, options.draws, memory.Draws());
       trace.Write(line);
     }
     for (const Shot& shot : options.shots) {

@@ -6,11 +6,9 @@
 #include "scenes/play.h"
 #include "scenes/sequencer.h"
 #include "scenes/title.h"
+#include "tools/replay/headless_game.h"
 
 namespace soak {
-
-std::vector<int> stepSounds;
-void RecordSound(int32_t slot) { stepSounds.push_back(slot); }
 
 void ViewGame(int64_t number, StepView& step) {
   step.step = number;
@@ -24,7 +22,7 @@ void ViewGame(int64_t number, StepView& step) {
   step.sinking = ObjectPool.sinking != 0 ? 1 : 0;
   step.sinkFrames = ObjectPool.sinkFrames;
   step.killCount = ObjectPool.killCount;
-  step.sounds.assign(stepSounds.begin(), stepSounds.end());
+  step.sounds.assign(replay::stepSounds.begin(), replay::stepSounds.end());
   // Filled in place: this runs after every step, also in unoptimised sanitizer builds.
   if (step.objects.size() < PoolSize) step.objects.resize(PoolSize);
   ObjectView* out = step.objects.data();

@@ -8,12 +8,8 @@
 
 namespace soak {
 
-// The slot argument of every PlaySound call of the step, in call order (as the trace has
-// it): install RecordSound as the PlaySound listener and clear this before each step.
-extern std::vector<int> stepSounds;
-void RecordSound(int32_t slot);
-
-// Fills step from the game's globals after step `number` has run.
+// Fills step from the game's globals after step `number` has run; its sounds are those
+// replay::RecordSound noted (tools/replay/headless_game.h).
 void ViewGame(int64_t number, StepView& step);
 
 }  // namespace soak

@@ -25,6 +25,7 @@
 #include "scenes/play.h"
 #include "scenes/sequencer.h"
 #include "scenes/title.h"
+#include "tools/replay/headless_game.h"
 #include "tools/replay/input_script.h"
 #include "tools/replay/trace.h"
 #include "tools/soak/game_view.h"
@@ -184,24 +185,11 @@ int RunSoak(const Options& options) {
 
   // Start-up as nakrulen-replay's: the game's own, on the memory platform.
   platform::memory::MemoryPlatform memory;
-  memory.SetLogging(false);
-  memory.SetCalendarTime(static_cast<std::time_t>(options.seed));
-  platform::Install(&memory);
-  if (!StartUp()) {
-    platform::Install(nullptr);
+  if (!replay::StartHeadlessGame(memory, memory, options.seed, false)) {
     ReportFailure("start-up: the game's start-up ended early");
     return kFailed;
   }
-  memory.PostActivate(true);
-  platform::Message message;
-  while (memory.PeekMessage(message)) {
-    memory.TranslateMessage(message);
-    memory.DispatchMessage(message);
-  }
-  appActive = true;
 
-  soak::stepSounds.reserve(64);
-  playSoundListener = soak::RecordSound;
   const auto start = std::chrono::steady_clock::now();
   replay::KeySchedule keys(changes);
   soak::InvariantChecker checker;
@@ -209,15 +197,12 @@ int RunSoak(const Options& options) {
   std::string failure;
   int status = 0;
   for (int64_t step = 1; step <= options.steps; ++step) {
-    memory.SetKeys(keys.KeysFor(step));
-    memory.ClearPlays();
-    soak::stepSounds.clear();
-    RunStep();
+    replay::RunHeadlessStep(memory, keys.KeysFor(step));
     soak::ViewGame(step, view);
     if (!checker.Check(view, failure)) {
       ReportFailure(failure);
       std::string line;
-      replay::AppendStepLine(line, step, soak::stepSounds, false, {});
+      replay::AppendStepLine(line, step, replay::stepSounds, false, {});
       if (line.size() > 4000) line = line.substr(0, 4000) + "...\n";
       std::fprintf(stderr, "the step's trace line: %s", line.c_str());
       std::fprintf(stderr,
