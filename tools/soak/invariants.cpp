@@ -4,14 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/behaviours.h"
+#include "game/object_pool.h"
+#include "scenes/play.h"
+#include "scenes/sequencer.h"
+#include "scenes/title.h"
+
 namespace soak {
 
 namespace {
 
-constexpr int64_t kPoolSize = 1024;
-constexpr int32_t kTitle = 0, kPlay = 1;
-constexpr int32_t kStart = 0, kPlaying = 1, kGameOver = 2;
-constexpr int32_t kSubmarine = 0, kPiranha = 2, kLastKind = 4;
 const char* const kValueNames[10] = {"x",      "y",      "z",     "vx",      "vy",
                                      "scaleX", "scaleY", "angle", "heading", "strength"};
 
@@ -23,7 +25,9 @@ std::string Number(double value) {
 
 bool Within(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 
-bool IsPiranhaState(int32_t state) { return state == 0 || state == 3 || state == 4 || state == 5; }
+bool IsPiranhaState(int32_t state) {
+  return state == Idle || state == Dart || state == Bite || state == Dying;
+}
 
 }  // namespace
 
@@ -41,8 +45,10 @@ bool InvariantChecker::Check(const StepView& s, std::string& failure) {
 
   if (s.step != lastStep_ + 1)
     return fail("comes after step " + std::to_string(lastStep_) + ", not after the one before");
-  if (!range("scene", s.scene, 0, 1) || !range("titleState", s.titleState, 0, 2) ||
-      !range("playState", s.playState, 0, 2) || !range("fadeLevel", s.fadeLevel, 0, 255) ||
+  if (!range("scene", s.scene, Title, Play) ||
+      !range("titleState", s.titleState, FadeIn, FadeOut) ||
+      !range("playState", s.playState, Start, GameOver) ||
+      !range("fadeLevel", s.fadeLevel, 0, 255) ||
       !range("health", s.health, 0, 765) || !range("scrollX", s.scrollX, -640, 0) ||
       !range("sinking", s.sinking, 0, 1) || !range("killCount", s.killCount, 0, INT32_MAX) ||
       !range("sinkFrames", s.sinkFrames, 0, INT32_MAX) ||
@@ -52,7 +58,7 @@ bool InvariantChecker::Check(const StepView& s, std::string& failure) {
     if (!range("sound slot played", sound, 0, 4)) return false;
 
   const int64_t active = static_cast<int64_t>(s.objectCount);
-  if (active > kPoolSize) return fail(std::to_string(active) + " active objects, more than 1024");
+  if (active > PoolSize) return fail(std::to_string(active) + " active objects, more than 1024");
   int32_t lastSlot = -1;
   for (size_t i = 0; i < s.objectCount; ++i) {
     const ObjectView& o = s.objects[i];
@@ -60,23 +66,23 @@ bool InvariantChecker::Check(const StepView& s, std::string& failure) {
       return fail("slot " + std::to_string(o.slot) + " (kind " + std::to_string(o.kind) + ") " +
                   what);
     };
-    if (o.slot <= lastSlot || o.slot >= kPoolSize)
+    if (o.slot <= lastSlot || o.slot >= PoolSize)
       return object("is out of order or outside 0..1023");
     lastSlot = o.slot;
-    if (o.kind < 0 || o.kind > kLastKind) return object("has no such kind");
-    if (o.kind == kPiranha ? !IsPiranhaState(o.state) : o.state != 0)
+    if (o.kind < 0 || o.kind > Burst) return object("has no such kind");
+    if (o.kind == Piranha ? !IsPiranhaState(o.state) : o.state != 0)
       return object("has state " + std::to_string(o.state));
     bool finite = true;
     for (float value : o.values) finite = finite && value - value == 0.0f;  // false for NaN, inf
     if (!finite)
       for (int i = 0; i < 10; ++i)
         if (!std::isfinite(o.values[i])) return object(std::string(kValueNames[i]) + " is not finite");
-    if (o.kind == kSubmarine && o.slot != 0) return object("is a second submarine");
+    if (o.kind == Submarine && o.slot != 0) return object("is a second submarine");
   }
 
-  const bool playing = s.scene == kPlay && s.playState == kPlaying;
+  const bool playing = s.scene == Play && s.playState == Playing;
   if (playing) {
-    if (s.objectCount == 0 || s.objects[0].slot != 0 || s.objects[0].kind != kSubmarine)
+    if (s.objectCount == 0 || s.objects[0].slot != 0 || s.objects[0].kind != Submarine)
       return fail("slot 0 is not the submarine while playing");
     const ObjectView& sub = s.objects[0];
     if (!(sub.x() >= -608.0f && sub.x() <= 288.0f))
@@ -87,7 +93,7 @@ bool InvariantChecker::Check(const StepView& s, std::string& failure) {
 
   // A new game starts on the step in which the play scene leaves its Start state (the pool
   // is reset there), and only there may the count of kills go back, to 0.
-  const bool newGame = playing && lastPlayState_ == kStart;
+  const bool newGame = playing && lastPlayState_ == Start;
   if (newGame && s.killCount != 0)
     return fail("a new game starts with killCount " + std::to_string(s.killCount));
   if (!newGame && s.killCount < lastKillCount_)
@@ -96,15 +102,15 @@ bool InvariantChecker::Check(const StepView& s, std::string& failure) {
 
   SoakFigures& f = figures_;
   ++f.steps;
-  if (s.scene == kTitle) ++f.titleSteps;
+  if (s.scene == Title) ++f.titleSteps;
   if (playing) ++f.playingSteps;
-  if (s.scene == kPlay && s.playState == kGameOver) ++f.gameOverSteps;
+  if (s.scene == Play && s.playState == GameOver) ++f.gameOverSteps;
   if (newGame) ++f.gamesStarted;
-  if (s.playState == kGameOver && lastPlayState_ != kGameOver) ++f.gamesOver;
-  if (active == kPoolSize) {
+  if (s.playState == GameOver && lastPlayState_ != GameOver) ++f.gamesOver;
+  if (active == PoolSize) {
     ++f.fullPoolSteps;
     if (playing) ++f.fullPoolPlayingSteps;
-    if (s.scene == kPlay && s.playState == kGameOver) ++f.fullPoolGameOverSteps;
+    if (s.scene == Play && s.playState == GameOver) ++f.fullPoolGameOverSteps;
   }
   f.mostActive = std::max(f.mostActive, active);
   if (playing) {
