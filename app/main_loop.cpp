@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/frame_stats.h"
+#include "app/options.h"
 #include "app/resources.h"
 #include "audio/sound.h"
 #include "gfx/render_device.h"
@@ -62,9 +64,62 @@ bool StartUp() {
   return true;
 }
 
+namespace {
+
+// Adds the time since the last reading to what is owed; false when the clock has not moved.
+bool ReadClock(platform::Platform& system) {
+  const uint32_t now = system.TimeMs();
+  if (now == lastTime) return false;
+  const uint32_t elapsed = std::min(now - lastTime, kLongestGapMs);
+  stepAccumulator += static_cast<int32_t>(elapsed) * StepsPerSecond;
+  lastTime = now;
+  return true;
+}
+
+// Takes the steps that are due in one pass: at most two, a backlog cut to under five steps'
+// worth, and while the application is inactive each step's time spent without the step.
+void TakeDueSteps() {
+  int count = 0;
+  while (stepAccumulator > 1000) {
+    if (++count > 2) break;
+    stepAccumulator -= 1000;
+    while (stepAccumulator >= 5000) stepAccumulator -= 1000;
+    if (appActive) {
+      FrameStatsStep();
+      RunStep();
+      FrameStatsPresent();
+    } else {
+      FrameStatsDropped();
+    }
+  }
+}
+
+// The waiting loop's rest at the end of a pass that handled no message: until the next step
+// falls due (more than 1000 units owed) or a message comes, whichever is first. While the
+// application is inactive no step can run, so it waits for a message alone; the steps that
+// fell due meanwhile are then dropped, as the polling loop would have dropped them.
+void WaitForNextStep(platform::Platform& system) {
+  if (!appActive) {
+    system.WaitMessage(platform::WaitForever);
+    if (!appActive && ReadClock(system))
+      while (stepAccumulator > 1000) TakeDueSteps();
+    return;
+  }
+  if (stepAccumulator > 1000) return;  // left over by the two-step limit: the next pass
+  // The next step falls due this long after the last reading of the clock; the steps just
+  // run have taken part of that time already.
+  const uint32_t dueAfter = static_cast<uint32_t>((1000 - stepAccumulator) / StepsPerSecond + 1);
+  const uint32_t passed = system.TimeMs() - lastTime;
+  if (passed < dueAfter) system.WaitMessage(dueAfter - passed);
+}
+
+}  // namespace
+
 int FrameLoop() {
   platform::Platform& system = platform::Get();
+  const bool waits = gameOptions.lowCpu;
   platform::Message message{};
+  FrameStatsStart();
   lastTime = system.TimeMs();
   while (message.message != platform::msg::Quit) {
     if (system.PeekMessage(message)) {
@@ -72,19 +127,8 @@ int FrameLoop() {
       system.DispatchMessage(message);
       continue;
     }
-    const uint32_t now = system.TimeMs();
-    if (now == lastTime) continue;
-    const uint32_t elapsed = std::min(now - lastTime, kLongestGapMs);
-    stepAccumulator += static_cast<int32_t>(elapsed) * StepsPerSecond;
-    lastTime = now;
-
-    int count = 0;
-    while (stepAccumulator > 1000) {
-      if (++count > 2) break;
-      stepAccumulator -= 1000;
-      while (stepAccumulator >= 5000) stepAccumulator -= 1000;
-      if (appActive) RunStep();
-    }
+    if (ReadClock(system)) TakeDueSteps();
+    if (waits) WaitForNextStep(system);
   }
   return static_cast<int>(message.wParam);
 }

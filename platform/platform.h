@@ -21,6 +21,7 @@ namespace platform {
 // ---------------------------------------------------------------------------------------
 
 using Result = int32_t;
+constexpr uint32_t WaitForever = 0xFFFFFFFFu;
 constexpr Result Ok = 0;
 constexpr Result NoEffect = 1;                          // "already so" (e.g. already acquired)
 constexpr Result Fail = static_cast<Result>(0x80004005u);
@@ -502,6 +503,10 @@ class Platform {
   virtual intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                                  intptr_t lParam) = 0;
   virtual void PostQuitMessage(int32_t exitCode) = 0;
+  // Waits until a message is queued (a key, a focus change, a close) or timeoutMs have
+  // passed, whichever comes first; returns at once when one is already waiting. True when a
+  // message is waiting. WaitForever waits for a message alone.
+  virtual bool WaitMessage(uint32_t timeoutMs) = 0;
 
   // Clock.
   virtual uint32_t TimeMs() = 0;  // wrapping 32-bit millisecond count

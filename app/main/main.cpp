@@ -5,16 +5,30 @@
 
 #include "app/app.h"
 #include "app/datadir/data_dir.h"
+#include "app/frame_stats.h"
+#include "app/options.h"
 #include "platform/sdl/sdl_platform.h"
 
 #ifndef NAKRULEN_DATA_DIR
 #define NAKRULEN_DATA_DIR ""
 #endif
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+  const CommandLineResult commandLine = ParseCommandLine(argc, argv, gameOptions);
+  if (commandLine.outcome == CommandLineOutcome::Exit) {
+    std::fputs(commandLine.output.c_str(), stdout);
+    return 0;
+  }
+  if (commandLine.outcome == CommandLineOutcome::Error) {
+    std::fprintf(stderr, "%s\n", commandLine.output.c_str());
+    return 2;
+  }
   // The game opens "res/..." from the working directory: start in the folder that has it.
   std::error_code error;
   const std::filesystem::path workingDir = std::filesystem::current_path(error);
+  // Files named on the command line stay those of the folder the game was started in.
+  for (std::string* file : {&gameOptions.recordFile, &gameOptions.playDemoFile})
+    if (!file->empty()) *file = (workingDir / *file).string();
   const std::filesystem::path dataDir = datadir::FindDataDir(datadir::Candidates(
       workingDir, datadir::ExecutableDir(argv[0]), NAKRULEN_DATA_DIR));
   if (dataDir.empty()) {
@@ -27,6 +41,10 @@ int main(int, char** argv) {
   std::unique_ptr<platform::Platform> sdlPlatform = platform::sdl::CreatePlatform();
   platform::Install(sdlPlatform.get());
   const int exitCode = WinMain(1, 0, "", 1);
+  if (gameOptions.frameStats) {
+    std::fprintf(stderr, "%s\n", FrameStatsLine(FrameStatsNow()).c_str());
+    std::fflush(stderr);
+  }
   platform::Install(nullptr);
   sdlPlatform.reset();
   return exitCode;

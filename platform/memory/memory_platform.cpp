@@ -400,6 +400,16 @@ void MemoryPlatform::PostQuitMessage(int32_t exitCode) {
                            0});
 }
 
+bool MemoryPlatform::WaitMessage(uint32_t timeoutMs) {
+  Result ignored = Ok;
+  if (timeoutMs == WaitForever)
+    Enter(ignored, "WaitMessage forever");
+  else
+    Enter(ignored, "WaitMessage %u", timeoutMs);
+  if (queue_.empty() && wait_) wait_(*this, timeoutMs);
+  return !queue_.empty();
+}
+
 // ---- Clock -------------------------------------------------------------------------------
 
 uint32_t MemoryPlatform::TimeMs() {

@@ -24,7 +24,8 @@
 //   ClientToScreen <hwnd> <x> <y>
 //   PeekMessage 0x<message> | PeekMessage none         TranslateMessage 0x<message>
 //   DispatchMessage <hwnd> 0x<message> 0x<wParam> <lParam>   (DefWindowProc the same)
-//   PostQuitMessage <code>   TimeMs   Sleep <ms>   CalendarTime
+//   PostQuitMessage <code>   WaitMessage <ms> | WaitMessage forever
+//   TimeMs   Sleep <ms>   CalendarTime
 //   ShowCursor <0|1>   ClipCursor <left> <top> <right> <bottom> | ClipCursor none
 //   GetCursorPos   MessageBox "<text>" "<caption>" | MessageBox "<text>" null
 //   CoInitialize   CoUninitialize   CoCreateInstance Performance|Loader
@@ -71,7 +72,7 @@
 // return false; handle and pointer factories return 0 / null (out-pointers set to null);
 // calls with no result do nothing (Release always releases). Pure queries (TimeMs,
 // CalendarTime, GetDesktopRect, AdjustWindowRect, GetClientRect, ClientToScreen,
-// GetCursorPos, ShowCursor, PeekMessage's "none") cannot fail.
+// GetCursorPos, ShowCursor, PeekMessage's "none", WaitMessage) cannot fail.
 //
 // ---- Recording ---------------------------------------------------------------------------
 // SetRecording(false) stops the call log, the draw records and the play log; the calls keep
@@ -539,6 +540,12 @@ class MemoryPlatform final : public Platform {
   const std::deque<Message>& Queue() const { return queue_; }
   // Called by PeekMessage when the queue is empty, before it looks again.
   void SetIdleHook(std::function<void(MemoryPlatform&)> hook) { idle_ = std::move(hook); }
+  // Called by WaitMessage when the queue is empty, with the timeout (WaitForever for none);
+  // the hook plays the time that passes while the program waits: it may move the clock and
+  // post messages. Without a hook WaitMessage returns at once.
+  void SetWaitHook(std::function<void(MemoryPlatform&, uint32_t timeoutMs)> hook) {
+    wait_ = std::move(hook);
+  }
 
   // -- Dialog: DialogBox sends InitDialog, then each script entry as a Command click
   // (DialogClose sends Destroy), stopping when the procedure called EndDialog, and returns
@@ -632,6 +639,7 @@ class MemoryPlatform final : public Platform {
   intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                          intptr_t lParam) override;
   void PostQuitMessage(int32_t exitCode) override;
+  bool WaitMessage(uint32_t timeoutMs) override;
   uint32_t TimeMs() override;
   void Sleep(uint32_t milliseconds) override;
   std::time_t CalendarTime() override;
@@ -706,6 +714,7 @@ class MemoryPlatform final : public Platform {
   Rect desktop_{0, 0, 1920, 1080};
   std::deque<Message> queue_;
   std::function<void(MemoryPlatform&)> idle_;
+  std::function<void(MemoryPlatform&, uint32_t)> wait_;
 
   // Dialog.
   std::vector<int32_t> script_{1006};

@@ -121,6 +121,7 @@ class SdlPlatform final : public Platform {
     return 0;
   }
   void PostQuitMessage(int32_t exitCode) override { queue_.PostQuit(exitCode); }
+  bool WaitMessage(uint32_t timeoutMs) override { return queue_.Wait(timeoutMs); }
 
   // Clock.
   uint32_t TimeMs() override { return SDL_GetTicks(); }

@@ -1,5 +1,8 @@
 #include "platform/sdl/system_events.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -68,6 +71,35 @@ bool MessageQueue::Peek(Message& message, bool pumpEvents) {
   if (queue_.empty()) return false;
   message = queue_.front();
   queue_.pop_front();
+  return true;
+}
+
+bool MessageQueue::Wait(uint32_t timeoutMs) {
+  // The game counts in whole ticks of SDL_GetTicks: the wait ends as the tick count reaches
+  // the deadline, not up to a millisecond after it. SDL's own wait is in whole milliseconds
+  // from some point inside the current tick, so it is asked for one less, and the last
+  // stretch is slept in short naps.
+  const Uint64 deadline = SDL_GetTicks64() + timeoutMs;
+  while (queue_.empty()) {
+    int wait = -1;  // SDL's "no limit"
+    if (timeoutMs != WaitForever) {
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= deadline) return false;
+      wait = static_cast<int>(deadline - now) - 1;
+    }
+    SDL_Event event;
+    if (wait == 0) {
+      if (!SDL_PollEvent(&event)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        continue;
+      }
+    } else if (SDL_WaitEventTimeout(&event, wait) == 0) {
+      if (wait < 0) SDL_Delay(1);  // an error of SDL's: wait again, without spinning
+      continue;
+    }
+    Translate(event);
+    while (SDL_PollEvent(&event)) Translate(event);
+  }
   return true;
 }
 

@@ -32,6 +32,10 @@ class MessageQueue {
 
   // Pumps SDL's events (when video runs) and takes the oldest message, if any.
   bool Peek(Message& message, bool pumpEvents);
+  // Sleeps in SDL until an event brings a message or timeoutMs have passed (WaitForever: no
+  // limit); true when a message is waiting. Events that bring none (mouse motion, gamepad
+  // axes) are taken as they come and the wait goes on.
+  bool Wait(uint32_t timeoutMs);
   void PostQuit(int32_t exitCode);
   // Turns one SDL event into messages on the queue (events of other windows are dropped).
   void Translate(const SDL_Event& event);

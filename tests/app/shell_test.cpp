@@ -2,10 +2,13 @@
 // paths of start-up, the fixed-step frame loop, activation, the display mode and device loss.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/app.h"
+#include "app/options.h"
 #include "gfx/render_device.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_globals.h"
@@ -230,10 +233,14 @@ struct AccumulatorCase {
   int32_t owedAfter;
 };
 
-class Accumulator : public Shell, public ::testing::WithParamInterface<AccumulatorCase> {};
+// Each row runs in the polling loop and in the waiting one (--low-cpu): a pass that finds
+// nothing to do waits there, and the same clock gives the same steps.
+class Accumulator : public Shell,
+                    public ::testing::WithParamInterface<std::tuple<AccumulatorCase, bool>> {};
 
 TEST_P(Accumulator, TakesTheStepsThatAreDue) {
-  const AccumulatorCase& row = GetParam();
+  const AccumulatorCase& row = std::get<0>(GetParam());
+  gameOptions.lowCpu = std::get<1>(GetParam());
   ASSERT_TRUE(StartUp());
   appActive = true;
   stepAccumulator = row.owedBefore;
@@ -254,16 +261,21 @@ TEST_P(Accumulator, TakesTheStepsThatAreDue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Accumulator,
-    ::testing::Values(
-        AccumulatorCase{"ExactlyOneStepOwedWaits", 940, {1}, {0}, 1000},
-        AccumulatorCase{"JustOverOneStepRuns", 941, {1}, {1}, 1},
-        AccumulatorCase{"SeventeenMilliseconds", 0, {17}, {1}, 20},
-        // A one-second stall costs two, two and one quick steps.
-        AccumulatorCase{"OneSecondStall", 500, {1000, 1, 1, 1}, {2, 2, 1, 0}, 680},
-        AccumulatorCase{"ClockStandingStill", 4000, {0, 0}, {0, 0}, 4000},
-        // Ten hours between two passes behaves like any other stall.
-        AccumulatorCase{"TenHourGap", 0, {36000000, 1, 1}, {2, 2, 1}, 120}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            AccumulatorCase{"ExactlyOneStepOwedWaits", 940, {1}, {0}, 1000},
+            AccumulatorCase{"JustOverOneStepRuns", 941, {1}, {1}, 1},
+            AccumulatorCase{"SeventeenMilliseconds", 0, {17}, {1}, 20},
+            // A one-second stall costs two, two and one quick steps.
+            AccumulatorCase{"OneSecondStall", 500, {1000, 1, 1, 1}, {2, 2, 1, 0}, 680},
+            AccumulatorCase{"ClockStandingStill", 4000, {0, 0}, {0, 0}, 4000},
+            // Ten hours between two passes behaves like any other stall.
+            AccumulatorCase{"TenHourGap", 0, {36000000, 1, 1}, {2, 2, 1}, 120}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "_Waiting" : "_Polling");
+    });
 
 TEST_F(Shell, RunsSixtyStepsPerSimulatedSecond) {
   ASSERT_TRUE(StartUp());
@@ -305,6 +317,41 @@ TEST_F(Shell, InactiveStepsAreLostNotDeferred) {
   for (int count : steps) total += count;
   EXPECT_LE(total, 6);  // 5 passes of 17 ms, not the 50 steps that fell due while inactive
   EXPECT_GE(total, 4);
+  Shutdown();
+}
+
+// The waiting loop rests for a message alone while inactive; the steps that fell due in
+// the meantime are dropped, so activation brings no burst of catch-up steps either.
+TEST_F(Shell, TheWaitingLoopWaitsForAMessageWhileInactiveAndDropsTheSteps) {
+  gameOptions.lowCpu = true;
+  ASSERT_TRUE(StartUp());
+  appActive = false;
+  std::vector<uint32_t> timeouts;
+  int presentsWhileInactive = -1;
+  mem.SetWaitHook([&](MemoryPlatform& m, uint32_t timeoutMs) {
+    timeouts.push_back(timeoutMs);
+    if (timeouts.size() == 1) {
+      m.AdvanceTime(850);  // fifty steps' worth
+      presentsWhileInactive = Presents();
+      m.PostActivate(true);
+    } else {
+      m.AdvanceTime(timeoutMs);
+      if (m.Now() >= 850 + 5 * 17) m.PostQuitMessage(0);
+    }
+  });
+  // A pass that does not wait (steps still owed) takes a millisecond.
+  mem.SetIdleHook([](MemoryPlatform& m) {
+    if (stepAccumulator > 1000) m.AdvanceTime(1);
+  });
+  mem.SetTime(0);
+  EXPECT_EQ(FrameLoop(), 0);
+  ASSERT_FALSE(timeouts.empty());
+  EXPECT_EQ(timeouts[0], platform::WaitForever);
+  EXPECT_EQ(presentsWhileInactive, 0);
+  // About five steps in the 85 ms after activation, not the fifty that fell due before.
+  EXPECT_LE(Presents(), 6);
+  EXPECT_GE(Presents(), 4);
+  for (size_t i = 1; i < timeouts.size(); ++i) EXPECT_LE(timeouts[i], 17u);
   Shutdown();
 }
 

@@ -51,6 +51,7 @@ class GraphicsOnlyPlatform final : public platform::Platform {
   intptr_t DispatchMessage(const platform::Message&) override { Unused("DispatchMessage"); }
   intptr_t DefWindowProc(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) override { Unused("DefWindowProc"); }
   void PostQuitMessage(int32_t) override { Unused("PostQuitMessage"); }
+  bool WaitMessage(uint32_t) override { Unused("WaitMessage"); }
   uint32_t TimeMs() override { Unused("TimeMs"); }
   void Sleep(uint32_t) override { Unused("Sleep"); }
   std::time_t CalendarTime() override { Unused("CalendarTime"); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app.h"
+#include "app/options.h"
 #include "audio/sound.h"
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
@@ -13,6 +14,7 @@
 
 inline void ResetGameGlobals() {
   ResetAppState();
+  gameOptions = {};
   direct3D = nullptr;
   renderDevice = nullptr;
   frameSprite = nullptr;

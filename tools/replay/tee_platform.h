@@ -68,6 +68,7 @@ class TeePlatform final : public platform::Platform {
     return memory_.DefWindowProc(window, message, wParam, lParam);
   }
   void PostQuitMessage(int32_t exitCode) override { memory_.PostQuitMessage(exitCode); }
+  bool WaitMessage(uint32_t timeoutMs) override { return memory_.WaitMessage(timeoutMs); }
   uint32_t TimeMs() override { return memory_.TimeMs(); }
   void Sleep(uint32_t milliseconds) override { memory_.Sleep(milliseconds); }
   std::time_t CalendarTime() override { return memory_.CalendarTime(); }

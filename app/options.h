@@ -1,0 +1,35 @@
+// The game's command line. Without options the game is exactly the original; each option
+// adds one thing the original did not have.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct GameOptions {
+  bool lowCpu = false;      // the frame loop waits for the next step or message
+  bool frameStats = false;  // one line of frame statistics on standard error at exit
+  int32_t scale = 1;        // the window's client area is scale x 640 by scale x 480
+  bool integerScale = false;  // full screen: whole-number enlargement only
+  std::string recordFile;     // record the game's seed and keys into this file
+  std::string playDemoFile;   // play a recorded game from this file
+};
+
+// The options the running game was started with (set once by main, before WinMain).
+extern GameOptions gameOptions;
+
+enum class CommandLineOutcome {
+  Run,    // start the game with the parsed options
+  Exit,   // --help or --version: print `output` to standard output, exit 0
+  Error,  // print `output` (one line) to standard error, exit 2
+};
+
+struct CommandLineResult {
+  CommandLineOutcome outcome = CommandLineOutcome::Run;
+  std::string output;  // the help or version text, or the one-line error
+};
+
+// Parses argv[1..argc-1] into options; argv[0] names the program in messages.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOptions& options);
+
+// The largest window scale; the smallest is 1.
+constexpr int32_t MaxWindowScale = 4;
