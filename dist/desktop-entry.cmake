@@ -1,7 +1,8 @@
 # Run at install time: installs the menu entry with the installed game's full path on its
 # Exec line, so that a prefix outside PATH works too. The prefix is the one given at install
 # time (cmake --install --prefix). Expects NAKRULEN_DESKTOP_SOURCE (the entry with
-# "Exec=nakrulen") and NAKRULEN_DESKTOP_STAGING (a folder of the build tree) to be set.
+# "Exec=nakrulen" and its options) and NAKRULEN_DESKTOP_STAGING (a folder of the build tree)
+# to be set.
 set(game "${CMAKE_INSTALL_PREFIX}/games/nakrulen")
 if(NOT game MATCHES "^[A-Za-z0-9_./+,@=:-]+$")
   if(game MATCHES "[\t\n\r]")
@@ -21,6 +22,9 @@ if(NOT game MATCHES "^[A-Za-z0-9_./+,@=:-]+$")
   endif()
 endif()
 file(READ "${NAKRULEN_DESKTOP_SOURCE}" entry)
+# The menu starts the game resting between its steps (--low-cpu): a desktop session is no
+# place for a loop that keeps a core busy.
+string(REPLACE "\nExec=nakrulen " "\nExec=${game} " entry "${entry}")
 string(REPLACE "\nExec=nakrulen\n" "\nExec=${game}\n" entry "${entry}")
 file(WRITE "${NAKRULEN_DESKTOP_STAGING}/nakrulen.desktop" "${entry}")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE

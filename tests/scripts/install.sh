@@ -54,9 +54,9 @@ done
 cmp -s "$prefix/share/man/man6/nakrulen.6" dist/nakrulen.6 || fail "the manual page installed wrong"
 groff -k -man -Tutf8 -ww -P-cbou "$prefix/share/man/man6/nakrulen.6" >"$work/man.txt" 2>"$work/man.err"
 [ ! -s "$work/man.err" ] || fail "the manual page does not format cleanly: $(cat "$work/man.err")"
-for section in NAME SYNOPSIS CONTROLS Gamepad FILES ENVIRONMENT SDL_VIDEODRIVER \
+for section in NAME SYNOPSIS OPTIONS --low-cpu CONTROLS Gamepad FILES ENVIRONMENT SDL_VIDEODRIVER \
                SDL_AUDIODRIVER SDL_RENDER_DRIVER; do
-  grep -q "$section" "$work/man.txt" || fail "the manual page has no $section"
+  grep -q -e "$section" "$work/man.txt" || fail "the manual page has no $section"
 done
 
 entry="$prefix/share/applications/nakrulen.desktop"
@@ -64,7 +64,7 @@ desktop-file-validate "$entry" || fail "desktop-file-validate rejects the instal
 desktop-file-validate dist/nakrulen.desktop || fail "desktop-file-validate rejects dist/nakrulen.desktop"
 for line in "Type=Application" "Name=Nakrulen" "Name[ja]=ナクルレン" "Icon=nakrulen" \
             "Terminal=false" "Categories=Game;ArcadeGame;" \
-            "Exec=\"$prefix/games/nakrulen\""; do
+            "Exec=\"$prefix/games/nakrulen\" --low-cpu"; do
   grep -qxF "$line" "$entry" || fail "the installed entry lacks: $line"
 done
 grep -q "^Comment=." "$entry" && grep -q "^Comment\[ja\]=." "$entry" ||
