@@ -15,7 +15,7 @@ constexpr double kBucketMs = 0.1;
 
 struct Counters {
   uint32_t steps = 0, frames = 0, dropped = 0;
-  uint64_t wallStart = 0, cpuStart = 0, lastStep = 0, longest = 0;
+  uint64_t wallStart = 0, cpuStart = 0, firstStep = 0, lastStep = 0, longest = 0;
   std::array<uint32_t, kBuckets> intervals{};
 };
 Counters counters;
@@ -66,7 +66,9 @@ void FrameStatsStart() {
 
 void FrameStatsStep() {
   const uint64_t now = wallClock();
-  if (counters.steps > 0) {
+  if (counters.steps == 0) {
+    counters.firstStep = now;
+  } else {
     const uint64_t interval = now - counters.lastStep;
     if (interval > counters.longest) counters.longest = interval;
     const uint64_t bucket = interval / 100;
@@ -91,16 +93,18 @@ FrameStatsSummary FrameStatsNow() {
   summary.medianMs = Percentile(0.5, intervals);
   summary.p99Ms = Percentile(0.99, intervals);
   summary.longestMs = counters.longest / 1000.0;
+  if (intervals > 0 && counters.lastStep > counters.firstStep)
+    summary.stepsPerSecond = intervals * 1e6 / (counters.lastStep - counters.firstStep);
   return summary;
 }
 
 std::string FrameStatsLine(const FrameStatsSummary& s) {
   char line[256];
   std::snprintf(line, sizeof line,
-                "nakrulen: frame stats: %u steps, %u frames, %u dropped while inactive, "
-                "%.2f s wall, %.2f s CPU, step interval median %.1f ms, p99 %.1f ms, "
+                "nakrulen: frame stats: %u steps (%.2f a second), %u frames, %u dropped while "
+                "inactive, %.2f s wall, %.2f s CPU, step interval median %.1f ms, p99 %.1f ms, "
                 "longest %.1f ms",
-                s.steps, s.frames, s.dropped, s.wallSeconds, s.cpuSeconds, s.medianMs, s.p99Ms,
-                s.longestMs);
+                s.steps, s.stepsPerSecond, s.frames, s.dropped, s.wallSeconds, s.cpuSeconds,
+                s.medianMs, s.p99Ms, s.longestMs);
   return line;
 }

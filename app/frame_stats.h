@@ -13,6 +13,7 @@ struct FrameStatsSummary {
   uint32_t dropped = 0;
   double wallSeconds = 0;
   double cpuSeconds = 0;
+  double stepsPerSecond = 0;  // from the first step to the last
   double medianMs = 0, p99Ms = 0, longestMs = 0;  // of the intervals between steps
 };
 

@@ -126,6 +126,7 @@ TEST_P(Pacing, SixtyStepsASecondEvenlySpacedAndEveryShortPressSeen) {
   EXPECT_EQ(stats.frames, stats.steps);
   EXPECT_EQ(stats.dropped, 0u);
   EXPECT_NEAR(stats.wallSeconds, 10.0, 0.01);
+  EXPECT_NEAR(stats.stepsPerSecond, 60.0, 0.1);
   EXPECT_LE(stats.p99Ms, 18.0);
   EXPECT_GE(stats.medianMs, 16.0);
   EXPECT_LE(stats.longestMs, 18.0);

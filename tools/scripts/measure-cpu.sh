@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The game's CPU time as a player meets it: the real game under an Xvfb of its own, 10 s at
+# the title and 10 s in play, with the polling loop and with --low-cpu, for the software
+# device, the device SDL's accelerated renderer gives (under Xvfb a software GL, so the game
+# draws with its own rasteriser) and the GL path kept anyway. Prints one table.
+#
+#   tools/scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]     (from the source root; defaults:
+#                                                           build-release or build, 10)
+# Needs Xvfb, xdotool and xdpyinfo (the TEST_PACKAGES of tools/scripts/install-packages.sh).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=${1:-}
+if [ -z "$build" ]; then
+  for build in build-release build; do [ -x "$build/nakrulen" ] && break; done
+fi
+game="$build/nakrulen"
+[ -x "$game" ] || { echo "measure-cpu.sh: no $game; build the game first" >&2; exit 2; }
+seconds=${2:-10}
+case "$seconds" in '' | *[!0-9]* | 0) echo "measure-cpu.sh: SECONDS must be a whole number above 0" >&2; exit 2 ;; esac
+
+source tests/scripts/lib_xvfb.sh
+work=$(mktemp -d)
+GAME_PID=
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_xvfb 1280x1024x24
+
+ticks_per_second=$(getconf CLK_TCK)
+# CPU ticks of a process, all its threads (user + system).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# One run: $1 renderer setting, $2 loop (busy|low-cpu), $3 phase (title|play). Prints
+# "CPU% steps/s p99".
+measure() {
+  local renderer=$1 loop=$2 phase=$3 options=(--frame-stats)
+  [ "$loop" = low-cpu ] && options+=(--low-cpu)
+  local err="$work/${renderer:-default}-$loop-$phase.err"
+  env ${renderer:+NAKRULEN_RENDERER=$renderer} SDL_AUDIODRIVER=dummy "$game" "${options[@]}" \
+    2>"$err" &
+  GAME_PID=$!
+  local dialog main
+  dialog=$(wait_window "$dialog_title" 20) || fail "no dialog ($renderer $loop $phase)"
+  press_keys "$dialog" Return
+  main=$(wait_window "$main_title" 20) || fail "no game window ($renderer $loop $phase)"
+  sleep 1
+  if [ "$phase" = play ]; then
+    hold_key "$main" space 0.2
+    sleep 2  # the title fades out, the game fades in
+    # Keep firing and steering, as a player does, so the pool fills with torpedoes.
+    xdotool keydown Right
+    (for _ in $(seq 1 $((seconds * 4))); do xdotool key z; sleep 0.25; done) &
+    local firing=$!
+  fi
+  local before after
+  before=$(cpu_ticks "$GAME_PID")
+  sleep "$seconds"
+  after=$(cpu_ticks "$GAME_PID")
+  if [ "$phase" = play ]; then
+    kill "$firing" 2>/dev/null || true
+    wait "$firing" 2>/dev/null || true
+    xdotool keyup Right
+  fi
+  press_keys "$main" Escape
+  wait_exit "$GAME_PID" 10 || fail "the game did not end ($renderer $loop $phase)"
+  GAME_PID=
+  local stats
+  stats=$(grep 'frame stats:' "$err") || fail "no frame stats ($renderer $loop $phase)"
+  awk -v ticks=$((after - before)) -v hz="$ticks_per_second" -v seconds="$seconds" \
+      -v stats="$stats" 'BEGIN {
+        match(stats, /\([0-9.]+ a second\)/); rate = substr(stats, RSTART + 1, RLENGTH - 11)
+        match(stats, /p99 [0-9.]+/); p99 = substr(stats, RSTART + 4, RLENGTH - 4)
+        printf "%.1f %s %s\n", 100 * ticks / hz / seconds, rate, p99
+      }'
+}
+
+echo "Nakrulen under Xvfb ($(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'))"
+printf '%-38s %-8s %-6s %6s %8s %7s\n' "device" "loop" "phase" "CPU %" "steps/s" "p99 ms"
+for renderer in software "" gl; do
+  case "$renderer" in
+    software) name="software (NAKRULEN_RENDERER=software)" ;;
+    "") name="default (what SDL's renderer gives)" ;;
+    gl) name="GL kept (NAKRULEN_RENDERER=gl)" ;;
+  esac
+  for loop in busy low-cpu; do
+    for phase in title play; do
+      read -r cpu rate p99 < <(measure "$renderer" "$loop" "$phase")
+      printf '%-38s %-8s %-6s %6s %8s %7s\n' "$name" "$loop" "$phase" "$cpu" "$rate" "$p99"
+    done
+  done
+done
