@@ -99,8 +99,8 @@ struct WindowClass {
 };
 
 // A modal dialog described in dialog units, the way a resource script describes it.
-// Texts are Shift-JIS.
-enum class ControlKind { DefaultPushButton, PushButton, GroupBox, AutoRadioButton };
+// Texts are Shift-JIS. A static text is drawn from its top left, a line for each line of it.
+enum class ControlKind { DefaultPushButton, PushButton, GroupBox, AutoRadioButton, StaticText };
 struct DialogControl {
   int32_t id;
   const char* text;

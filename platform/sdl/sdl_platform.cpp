@@ -134,7 +134,7 @@ class SdlPlatform final : public Platform {
   Point GetCursorPos() override { return cursor_.Position(); }
 
   void MessageBox(const char* text, const char* caption) override {
-    ShowMessageBox(text, caption, video_);
+    ShowMessageBox(text, caption, video_ ? &queue_ : nullptr);
   }
 
   // COM.

@@ -46,5 +46,8 @@ std::string SjisToUtf8(const char* text);
 // an installed Japanese gothic of the same spacing (monospace, or proportional), else any
 // font covering Japanese. Empty when no Japanese font is installed. faceUtf8 may be empty.
 std::string FindJapaneseFont(const std::string& faceUtf8, bool proportional);
+// The file of an installed outline font of any language (sans-serif first); empty when there
+// is none.
+std::string FindAnyFont();
 
 }  // namespace platform::sdl

@@ -20,6 +20,18 @@ int32_t DialogUnits::Y(int32_t units) const {
   return static_cast<int32_t>(std::lround(units * static_cast<double>(baseY) / 8.0)) * scale;
 }
 
+int32_t DialogUnits::UnitsX(int32_t pixels) const {
+  int32_t units = 0;
+  while (X(units) < pixels) ++units;
+  return units;
+}
+
+int32_t DialogUnits::UnitsY(int32_t pixels) const {
+  int32_t units = 0;
+  while (Y(units) < pixels) ++units;
+  return units;
+}
+
 namespace {
 
 struct Colour {
@@ -36,6 +48,65 @@ constexpr Colour Ink{0, 0, 0};
 constexpr int RadioGlyph = 12;      // the radio button's circle
 constexpr int RadioTextGap = 4;     // from the circle to the text
 constexpr int GroupTextIndent = 7;  // of the group box's title from its left edge
+
+// The dialog's font at the size it is drawn, and the dialog units it makes.
+class DialogFont {
+ public:
+  DialogFont() { units_.scale = DialogScale; }
+  ~DialogFont();
+  DialogFont(const DialogFont&) = delete;
+  DialogFont& operator=(const DialogFont&) = delete;
+
+  // The face the dialog asks for, else a Japanese gothic, else (with anyFont) any font.
+  // False when there is none; the units then stay those of a 12-pixel font.
+  bool Open(const DialogTemplate& dialog, bool anyFont);
+  const DialogUnits& Units() const { return units_; }
+  // A control's text in ink (a static text a line for each of its lines); null for none.
+  SDL_Surface* Render(const std::string& utf8, ControlKind kind) const;
+
+ private:
+  TTF_Font* font_ = nullptr;
+  bool ttfStarted_ = false;
+  DialogUnits units_;
+};
+
+DialogFont::~DialogFont() {
+  if (font_ != nullptr) TTF_CloseFont(font_);
+  if (ttfStarted_) TTF_Quit();
+}
+
+bool DialogFont::Open(const DialogTemplate& dialog, bool anyFont) {
+  if (TTF_Init() != 0) return false;
+  ttfStarted_ = true;
+  std::string file = FindJapaneseFont(SjisToUtf8(dialog.fontFace), true);
+  if (file.empty() && anyFont) file = FindAnyFont();
+  if (file.empty()) return false;
+  // Points at 96 dots per inch, as the dialog was laid out for.
+  const int points = dialog.fontPoints > 0 && dialog.fontPoints < 100 ? dialog.fontPoints : 9;
+  const int pixels = (points * 96 + 36) / 72;
+  TTF_Font* metrics = TTF_OpenFont(file.c_str(), pixels);
+  if (metrics == nullptr) return false;
+  int width = 0, height = 0;
+  if (TTF_SizeUTF8(metrics, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width,
+                   &height) == 0 &&
+      width > 0) {
+    units_.baseX = (width / 26 + 1) / 2;
+    units_.baseY = TTF_FontHeight(metrics);
+  }
+  TTF_CloseFont(metrics);
+  font_ = TTF_OpenFont(file.c_str(), pixels * units_.scale);
+  return font_ != nullptr;
+}
+
+SDL_Surface* DialogFont::Render(const std::string& utf8, ControlKind kind) const {
+  if (font_ == nullptr || utf8.empty()) return nullptr;
+  const SDL_Color ink{Ink.r, Ink.g, Ink.b, 255};
+  if (kind != ControlKind::StaticText) return TTF_RenderUTF8_Blended(font_, utf8.c_str(), ink);
+  // Lines end at "\n" or "\r\n"; a width of 0 breaks them there only.
+  std::string lines = utf8;
+  std::erase(lines, '\r');
+  return TTF_RenderUTF8_Blended_Wrapped(font_, lines.c_str(), ink, 0);
+}
 
 struct Control {
   DialogControl description;
@@ -64,10 +135,9 @@ bool Inside(const SDL_Rect& rect, int x, int y) {
 
 class Dialog {
  public:
-  Dialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue)
-      : template_(dialog), proc_(proc), queue_(queue) {
-    units_.scale = DialogScale;
-  }
+  Dialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue,
+         const DialogOptions& options)
+      : template_(dialog), proc_(proc), queue_(queue), options_(options) {}
   ~Dialog();
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
@@ -88,7 +158,6 @@ class Dialog {
   }
 
  private:
-  bool LoadFont();
   void Layout();
   void MakeLabels();
   void OnEvent(const SDL_Event& event);
@@ -130,12 +199,13 @@ class Dialog {
   const DialogTemplate& template_;
   DialogProc proc_;
   MessageQueue& queue_;
+  DialogOptions options_;
+  DialogFont font_;
   DialogUnits units_;
   std::vector<Control> controls_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  TTF_Font* font_ = nullptr;
-  bool ttfStarted_ = false;
+  Uint32 focusBefore_ = 0;  // the window that had the keyboard focus before the dialog
   DialogHandle handle_ = 0;
   int focus_ = -1;
   int pressed_ = -1;  // the control the mouse button went down on
@@ -152,32 +222,13 @@ Dialog::~Dialog() {
   for (Control& control : controls_)
     if (control.label != nullptr) SDL_DestroyTexture(control.label);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (font_ != nullptr) TTF_CloseFont(font_);
-  if (ttfStarted_) TTF_Quit();
-}
-
-bool Dialog::LoadFont() {
-  if (TTF_Init() != 0) return false;
-  ttfStarted_ = true;
-  const std::string file = FindJapaneseFont(SjisToUtf8(template_.fontFace), true);
-  if (file.empty()) return false;
-  // Points at 96 dots per inch, as the dialog was laid out for.
-  const int points =
-      template_.fontPoints > 0 && template_.fontPoints < 100 ? template_.fontPoints : 9;
-  const int pixels = (points * 96 + 36) / 72;
-  TTF_Font* metrics = TTF_OpenFont(file.c_str(), pixels);
-  if (metrics == nullptr) return false;
-  int width = 0, height = 0;
-  if (TTF_SizeUTF8(metrics, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width,
-                   &height) == 0 &&
-      width > 0) {
-    units_.baseX = (width / 26 + 1) / 2;
-    units_.baseY = TTF_FontHeight(metrics);
+  if (window_ != nullptr) {
+    // The focus goes back to the window of ours that had it, if it is still there.
+    if (SDL_Window* before = SDL_GetWindowFromID(focusBefore_);
+        before != nullptr && before != window_)
+      SDL_SetWindowInputFocus(before);
+    SDL_DestroyWindow(window_);
   }
-  TTF_CloseFont(metrics);
-  font_ = TTF_OpenFont(file.c_str(), pixels * units_.scale);
-  return font_ != nullptr;
 }
 
 void Dialog::Layout() {
@@ -196,11 +247,8 @@ void Dialog::Layout() {
 }
 
 void Dialog::MakeLabels() {
-  if (font_ == nullptr) return;
   for (Control& control : controls_) {
-    if (control.text.empty()) continue;
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(font_, control.text.c_str(), SDL_Color{Ink.r, Ink.g, Ink.b, 255});
+    SDL_Surface* surface = font_.Render(control.text, control.description.kind);
     if (surface == nullptr) continue;
     control.label = SDL_CreateTextureFromSurface(renderer_, surface);
     control.labelWidth = surface->w;
@@ -210,17 +258,21 @@ void Dialog::MakeLabels() {
 }
 
 bool Dialog::Open() {
-  const bool haveFont = LoadFont();
-  if (!haveFont)
+  if (!font_.Open(template_, options_.needsFont)) {
+    if (options_.needsFont) return false;
     std::fputs(
         "nakrulen: no Japanese font found for the screen-mode dialog; install one "
         "(e.g. fonts-ipafont-gothic)\n",
         stderr);
+  }
+  units_ = font_.Units();
   Layout();
   const std::string title = SjisToUtf8(template_.title);
+  if (options_.dialogWindow) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, units_.X(template_.width)),
                              std::max(1, units_.Y(template_.height)), SDL_WINDOW_HIDDEN);
+  if (options_.dialogWindow) SDL_ResetHint(SDL_HINT_X11_WINDOW_TYPE);
   if (window_ == nullptr) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -235,6 +287,10 @@ bool Dialog::Open() {
 intptr_t Dialog::Run() {
   Send(msg::InitDialog, 0);
   if (ended_) return result_;
+  // Shown, the window takes the keyboard focus (SDL activates it, also where no window
+  // manager would); it gives it back when it goes.
+  if (SDL_Window* before = SDL_GetKeyboardFocus(); before != nullptr)
+    focusBefore_ = SDL_GetWindowID(before);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   while (!ended_) {
@@ -323,8 +379,12 @@ void Dialog::OnKey(const SDL_KeyboardEvent& key) {
       else if (const int button = DefaultButton(); button >= 0)
         Press(button);
       break;
+    case SDL_SCANCODE_ESCAPE:
+      if (!repeat && options_.escapeCommand != 0)
+        Send(msg::Command, static_cast<uintptr_t>(static_cast<uint32_t>(options_.escapeCommand)));
+      break;
     default:
-      break;  // Escape included: the dialog has no cancel button.
+      break;
   }
 }
 
@@ -587,6 +647,9 @@ void Dialog::Draw() {
       case ControlKind::GroupBox:
         DrawGroupBox(controls_[i]);
         break;
+      case ControlKind::StaticText:
+        DrawLabel(controls_[i], controls_[i].rect.x, controls_[i].rect.y);
+        break;
     }
   }
   SDL_RenderPresent(renderer_);
@@ -594,14 +657,28 @@ void Dialog::Draw() {
 
 }  // namespace
 
-intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue) {
-  Dialog modal(dialog, proc, queue);
+intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue,
+                   const DialogOptions& options) {
+  Dialog modal(dialog, proc, queue, options);
   if (!modal.Open()) return -1;
   Dialog* outer = activeDialog;
   activeDialog = &modal;
   const intptr_t result = modal.Run();
   activeDialog = outer;
   return result;
+}
+
+bool MeasureStaticText(const DialogTemplate& dialog, const DialogOptions& options,
+                       const char* text, int32_t& width, int32_t& height) {
+  width = height = 0;
+  DialogFont font;
+  if (!font.Open(dialog, options.needsFont)) return false;
+  SDL_Surface* surface = font.Render(SjisToUtf8(text), ControlKind::StaticText);
+  if (surface == nullptr) return true;  // no text takes no room
+  width = font.Units().UnitsX(surface->w);
+  height = font.Units().UnitsY(surface->h);
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 void EndDialog(DialogHandle dialog, intptr_t result) {

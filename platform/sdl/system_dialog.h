@@ -5,9 +5,11 @@
 //   arrow keys       next / previous control of the group; a radio button gets selected
 //   Space            presses the focused control
 //   Enter            presses the focused push button, else the default push button
+//   Escape           nothing, unless the dialog's options give it a command (a message box)
 // Pressing a push button or a radio button sends Command with its id to the dialog procedure
 // (an automatic radio button first checks itself and clears the others of its group).
-// Closing the window through the window manager sends Destroy.
+// Closing the window through the window manager sends Destroy. The dialog takes the keyboard
+// focus when it appears and gives it back to the window that had it when it goes.
 #pragma once
 
 #include <SDL.h>
@@ -28,16 +30,35 @@ struct DialogUnits {
   int32_t scale = 2;
   int32_t X(int32_t units) const;  // in scaled pixels
   int32_t Y(int32_t units) const;
+  // The fewest units that cover so many scaled pixels.
+  int32_t UnitsX(int32_t pixels) const;
+  int32_t UnitsY(int32_t pixels) const;
 };
 
 // The dialog font is drawn at this size (pixels, before scaling): 9 points at 96 dpi.
 constexpr int32_t DialogFontPixels = 12;
 constexpr int32_t DialogScale = 2;
 
+// What a dialog of the platform's own (the message box) does beyond the screen-mode dialog.
+struct DialogOptions {
+  // Escape presses the command of this id, as a cancel button would; 0: Escape does nothing.
+  int32_t escapeCommand = 0;
+  // Shown only with a font for its texts: where none covers Japanese any installed font will
+  // do, and where there is none at all the dialog is not shown (RunDialog returns -1).
+  bool needsFont = false;
+  // A dialog window to the window manager (the screen-mode dialog is a normal one).
+  bool dialogWindow = false;
+};
+
 // Runs the dialog until its procedure calls EndDialog and returns that value; -1 when the
 // dialog cannot be shown, or when its window was closed and the procedure did not end it.
 // Events of other windows go on to the message queue.
-intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue);
+intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue,
+                   const DialogOptions& options = {});
+// The size in dialog units of a static text (Shift-JIS) in the font the dialog would get;
+// false when it would get none.
+bool MeasureStaticText(const DialogTemplate& dialog, const DialogOptions& options,
+                       const char* text, int32_t& width, int32_t& height);
 void EndDialog(DialogHandle dialog, intptr_t result);
 void CheckDialogButton(DialogHandle dialog, int32_t id, bool checked);
 // Of the running dialog: a control's rectangle in window pixels (false for an unknown id) and

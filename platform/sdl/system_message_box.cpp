@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/system_dialog.h"
 
 namespace platform::sdl {
 
@@ -16,6 +18,24 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The box's layout in dialog units: the text at the top left, the OK button centred under it.
+constexpr int32_t MarginX = 10;
+constexpr int32_t MarginTop = 10;
+constexpr int32_t TextToButton = 10;
+constexpr int32_t MarginBottom = 7;
+constexpr int32_t ButtonWidth = 50;
+constexpr int32_t ButtonHeight = 14;
+constexpr int32_t MinimumTextWidth = 60;
+
+// OK, Return, Space, Escape and the close box all end the box.
+intptr_t MessageBoxProc(DialogHandle box, uint32_t message, uintptr_t wParam, intptr_t) {
+  if ((message == msg::Command && wParam == MessageBoxOkId) || message == msg::Destroy) {
+    EndDialog(box, MessageBoxOkId);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string MessageBoxLine(const char* text, const char* caption) {
@@ -25,10 +45,31 @@ std::string MessageBoxLine(const char* text, const char* caption) {
   return line + OneLine(SjisToUtf8(text));
 }
 
-void ShowMessageBox(const char* text, const char* caption, bool videoAvailable) {
+bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue) {
+  const DialogOptions options{MessageBoxOkId, true, true};
+  DialogTemplate box{0, caption != nullptr ? caption : DefaultCaption, "", 9, 0, 0, 0, 0,
+                     nullptr, 0};
+  int32_t textWidth = 0, textHeight = 0;
+  if (!MeasureStaticText(box, options, text, textWidth, textHeight)) return false;
+  const int32_t width = std::max({textWidth, MinimumTextWidth, ButtonWidth}) + 2 * MarginX;
+  const int32_t buttonTop = MarginTop + textHeight + TextToButton;
+  const DialogControl controls[] = {
+      {MessageBoxTextId, text, ControlKind::StaticText, false, false, MarginX, MarginTop,
+       textWidth, textHeight},
+      {MessageBoxOkId, "OK", ControlKind::DefaultPushButton, true, false,
+       (width - ButtonWidth) / 2, buttonTop, ButtonWidth, ButtonHeight},
+  };
+  box.width = width;
+  box.height = buttonTop + ButtonHeight + MarginBottom;
+  box.controls = controls;
+  box.controlCount = 2;
+  return RunDialog(box, MessageBoxProc, queue, options) != -1;
+}
+
+void ShowMessageBox(const char* text, const char* caption, MessageQueue* queue) {
   std::fprintf(stderr, "%s\n", MessageBoxLine(text, caption).c_str());
   std::fflush(stderr);
-  if (!videoAvailable) return;
+  if (queue == nullptr || RunMessageBox(text, caption, *queue)) return;
   const std::string textUtf8 = SjisToUtf8(text);
   const std::string captionUtf8 = caption != nullptr ? SjisToUtf8(caption) : DefaultCaption;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8.c_str(), textUtf8.c_str(), nullptr);

@@ -43,8 +43,9 @@ std::string SjisToUtf8(const char* text) {
 
 namespace {
 
-// The file of the best match for a pattern, if that match covers Japanese.
-std::string MatchJapanese(FcPattern* pattern) {
+// The file of the best match for a pattern (which it takes), if that match covers Japanese
+// or, with anyLanguage, if it is an outline font (SDL_ttf draws a text at any size with it).
+std::string MatchFile(FcPattern* pattern, bool anyLanguage = false) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -53,11 +54,14 @@ std::string MatchJapanese(FcPattern* pattern) {
   if (match != nullptr) {
     FcLangSet* langs = nullptr;
     FcChar8* path = nullptr;
-    if (FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual &&
-        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    FcBool outline = FcFalse;
+    const bool fits =
+        anyLanguage
+            ? FcPatternGetBool(match, FC_OUTLINE, 0, &outline) == FcResultMatch && outline
+            : FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+                  FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+    if (fits && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
       file = reinterpret_cast<const char*>(path);
-    }
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
@@ -73,7 +77,7 @@ std::string MatchFamily(const char* family, int spacing) {
   FcLangSetAdd(ja, reinterpret_cast<const FcChar8*>("ja"));
   FcPatternAddLangSet(pattern, FC_LANG, ja);
   FcLangSetDestroy(ja);
-  return MatchJapanese(pattern);
+  return MatchFile(pattern);
 }
 
 // A family name is taken only when the matched font really carries that family: fontconfig
@@ -105,6 +109,14 @@ std::string FindJapaneseFont(const std::string& faceUtf8, bool proportional) {
   file = MatchFamily("sans-serif", proportional ? FC_PROPORTIONAL : FC_MONO);
   if (!file.empty()) return file;
   return MatchFamily(nullptr, -1);
+}
+
+std::string FindAnyFont() {
+  if (!FcInit()) return {};
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+  return MatchFile(pattern, true);
 }
 
 }  // namespace platform::sdl
