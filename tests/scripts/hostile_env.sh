@@ -3,10 +3,11 @@
 # audio device, no Japanese font, no res/ folder, and each resource file replaced by an empty
 # file, a truncated one and random bytes (in a copy of res/, never the repository's). Each
 # case runs the real binary under Xvfb (except where there is no display to drive): the
-# screen-mode dialog is answered with Return, a message box (a bad sprite sheet) with Return,
-# the game runs for two seconds and must keep drawing new frames, then Escape. Every case
-# must end with its exit status and exactly its own "nakrulen:" lines on standard error, and
-# no signal or sanitizer report. The replay tool, run in the same folder, shows which texture
+# screen-mode dialog is answered with Return; a message box (a bad sprite sheet) must come up
+# with the keyboard focus and its text drawn, close on one Return and hand the focus back to
+# the game; the game runs for two seconds and must keep drawing new frames, then Escape. Every
+# case must end with its exit status and exactly its own "nakrulen:" lines on standard error,
+# and no signal or sanitizer report. The replay tool, run in the same folder, shows which texture
 # and sound slots stayed empty.
 # Usage: bash tests/scripts/hostile_env.sh BUILD_DIR   (from the source root)
 set -euo pipefail
@@ -93,15 +94,27 @@ spoil() {  # spoil FILE zero|truncated|random
   loaded="${flags[*]}"
 }
 
-# The id of a visible message box with an empty caption (a dialog window with no name).
+# The id of a visible message box of process $1 with an empty caption (a dialog window with
+# no name).
 message_box() {
   local id
   for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
     [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ] || continue
+    [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$1" ] || continue
     if [[ $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_DIALOG* ]]; then
       echo "$id"
       return 0
     fi
+  done
+  return 1
+}
+
+# Waits up to $2 tenths of a second for window $1 to have the keyboard focus.
+wait_focus() {
+  local tries
+  for tries in $(seq 1 "$2"); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
   done
   return 1
 }
@@ -142,19 +155,35 @@ run_case() {  # run_case NAME SETUP... | EXPECTED-SAID | STATUS
     dialog=$(wait_window "$dialog_title" 30) || fail "$name: no screen-mode dialog"
     press_keys "$dialog" Return
     if [[ ";$expected;" == *";sheet;"* ]]; then
-      for _ in $(seq 1 200); do box=$(message_box) && break; sleep 0.1; done
+      for _ in $(seq 1 200); do box=$(message_box "$pid") && break; sleep 0.1; done
       [ -n "$box" ] || fail "$name: no message box for the sprite sheet"
-      # The box may take a moment before it listens to keys: press until it has gone.
+      # A player just presses Return: the box has the keyboard focus of its own.
+      wait_focus "$box" 50 || fail "$name: the message box did not take the keyboard focus"
+      # Drawn (mostly its face colour), it shows ink in the band above its button: the text.
+      local drawn=0 ink=1
       for _ in $(seq 1 20); do
-        sleep 0.3
-        message_box >/dev/null || break
-        press_keys "$box" Return 2>/dev/null || true
+        screenshot "$box" "$dir/box.png"
+        if awk -v v="$(region_mean "$dir/box.png" "$(window_size "$box" | tr ' ' x)+0+0" gray)" \
+          'BEGIN {exit !(v > 0.6)}'; then
+          drawn=1
+          break
+        fi
+        sleep 0.1
       done
-      ! message_box >/dev/null || fail "$name: the message box did not close on Return"
+      [ "$drawn" = 1 ] || fail "$name: the message box is not drawn"
+      ink=$(convert "$dir/box.png" -gravity north -crop 100%x40%+0+0 +repage -colorspace gray \
+        -format '%[fx:minima]' info:)
+      awk -v v="$ink" 'BEGIN {exit !(v < 0.25)}' || fail "$name: the message box shows no text"
+      xdotool key Return
+      for _ in $(seq 1 50); do message_box "$pid" >/dev/null || break; sleep 0.1; done
+      ! message_box "$pid" >/dev/null || fail "$name: the message box did not close on Return"
     fi
     main=$(wait_window "$main_title" 30) || fail "$name: no main window"
-    # Focus back on the game (after a message box nothing has it, and the game only runs
-    # while it is the active application), as a player's click would give it.
+    if [ -n "$box" ]; then
+      wait_focus "$main" 50 || fail "$name: the box did not give the focus back to the game"
+    fi
+    # The game only runs while it is the active application: focus on it, as a player's
+    # click would give it (without a window manager nothing else does).
     xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
     sleep 1
     screenshot "$main" "$dir/first.png"
