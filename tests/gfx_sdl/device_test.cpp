@@ -1,7 +1,6 @@
 // The SDL device itself: textures from files (and bad files), the frame sprite's state
 // block, device loss and reset, read-back and the BMP writer.
 #include <fstream>
-#include <unistd.h>
 #include <string>
 
 #include "platform/bmp.h"
@@ -20,8 +19,7 @@ std::vector<uint8_t> ReadFile(const std::string& name) {
 }
 
 TEST_F(SdlDeviceTest, MissingOrMalformedSheetsGiveNoTexture) {
-  const std::string dir = ::testing::TempDir();
-  const std::vector<uint8_t> good = ReadFile(dir + "gfx_sdl_sheet.bmp");
+  const std::vector<uint8_t> good = ReadFile(sheetFile);
   ASSERT_GT(good.size(), 1000u);
   struct Case {
     const char* name;
@@ -37,34 +35,32 @@ TEST_F(SdlDeviceTest, MissingOrMalformedSheetsGiveNoTexture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string file = dir + c.name;
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    const std::string file = scratch.Write(c.name, c.bytes);
     Texture* texture = reinterpret_cast<Texture*>(1);
     EXPECT_LT(platform::sdl::CreateTextureFromFile(renderDevice, file.c_str(), 0xFF000000u, &texture), 0);
     EXPECT_EQ(texture, nullptr);
   }
   Texture* texture = reinterpret_cast<Texture*>(1);
-  EXPECT_LT(platform::sdl::CreateTextureFromFile(renderDevice, (dir + "no-such.bmp").c_str(),
+  EXPECT_LT(platform::sdl::CreateTextureFromFile(renderDevice, scratch.File("no-such.bmp").c_str(),
                                                  0xFF000000u, &texture), 0);
   EXPECT_EQ(texture, nullptr);
 
   // The game's way: the file name in a message box, the slot left empty, drawing goes on.
   system.messageBoxes.clear();
-  LoadTexture("res/does-not-exist.bmp", 0);
+  const std::string missing = scratch.File("res/does-not-exist.bmp");
+  LoadTexture(missing.c_str(), 0);
   ASSERT_EQ(system.messageBoxes.size(), 1u);
-  EXPECT_EQ(system.messageBoxes[0], "res/does-not-exist.bmp");
+  EXPECT_EQ(system.messageBoxes[0], missing);
   EXPECT_EQ(textureSlots[0].texture, nullptr);
   const auto pixels = Frame([] { FillRect(0, 0, 10, 10, 255, 0, 0, 255, false); });
   EXPECT_EQ(At(pixels, 5, 5), 0xFF0000u);  // no texture: the colour alone
 }
 
 TEST_F(SdlDeviceTest, ColourKeyMakesOpaqueBlackTransparent) {
-  const std::string file = ::testing::TempDir() + std::to_string(getpid()) + "-" + "gfx_sdl_sheet.bmp";
   for (uint32_t key : {0xFF000000u, 0u}) {
     SCOPED_TRACE(key);
     Texture* texture = nullptr;
-    ASSERT_EQ(platform::sdl::CreateTextureFromFile(renderDevice, file.c_str(), key, &texture), 0);
+    ASSERT_EQ(platform::sdl::CreateTextureFromFile(renderDevice, sheetFile.c_str(), key, &texture), 0);
     auto* ours = dynamic_cast<platform::sdl::SdlTexture*>(texture);
     ASSERT_NE(ours, nullptr);
     EXPECT_EQ(ours->width(), 256);
@@ -180,7 +176,7 @@ TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {
   });
   ASSERT_EQ(pixels.size(), 640u * 480u);
   for (uint32_t p : pixels) ASSERT_EQ(p >> 24, 0xFFu);  // no alpha channel in the back buffer
-  const std::string file = ::testing::TempDir() + std::to_string(getpid()) + "-" + "gfx_sdl_shot.bmp";
+  const std::string file = scratch.File("shot.bmp");
   ASSERT_TRUE(platform::sdl::SaveBmp24(file.c_str(), pixels, 640, 480));
   const std::vector<uint8_t> bytes = ReadFile(file);
   EXPECT_EQ(bytes.size(), 54u + 640u * 480u * 3u);

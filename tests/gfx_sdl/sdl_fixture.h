@@ -1,6 +1,7 @@
 // The real game drawing code (render device start-up, quad renderer, text) over the SDL
 // graphics layer's offscreen device: SDL's software renderer into a 640 x 480 surface, no
-// window and no display. A small sprite sheet is written by the test itself.
+// window and no display. A small sprite sheet is written by the test itself, into a folder
+// of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
@@ -18,6 +18,7 @@
 #include "platform/sdl/graphics_device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/game_globals.h"
+#include "tests/support/scratch_dir.h"
 
 namespace gfxsdl {
 
@@ -112,12 +113,6 @@ inline std::vector<uint32_t> TestSheet() {
   return sheet;
 }
 
-inline std::string WriteTestSheet(const char* name) {
-  const std::string file = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-  EXPECT_TRUE(platform::sdl::SaveBmp24(file.c_str(), TestSheet(), 256, 256));
-  return file;
-}
-
 struct Rgb {
   int r, g, b;
 };
@@ -137,7 +132,8 @@ class SdlGraphicsTest : public ::testing::Test {
     platform::sdl::SetQuadPathForTesting(platform::sdl::QuadPath::Automatic);
     platform::Install(&system);
     ASSERT_TRUE(CreateRenderDevice());  // the game's own start-up of the device
-    LoadTexture(WriteTestSheet("gfx_sdl_sheet.bmp").c_str(), 0);
+    ASSERT_TRUE(platform::sdl::SaveBmp24(sheetFile.c_str(), TestSheet(), 256, 256));
+    LoadTexture(sheetFile.c_str(), 0);
     ASSERT_NE(textureSlots[0].texture, nullptr);
     CreateFonts();
   }
@@ -166,6 +162,8 @@ class SdlGraphicsTest : public ::testing::Test {
   }
 
   GraphicsOnlyPlatform system;
+  testsupport::ScratchDir scratch;
+  const std::string sheetFile = scratch.File("sheet.bmp");  // the test sheet, as loaded
 };
 
 }  // namespace gfxsdl
