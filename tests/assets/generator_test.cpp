@@ -2,7 +2,6 @@
 // bad command lines.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -10,27 +9,12 @@
 #include <string>
 
 #include "tests/assets/asset_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 using namespace assets_test;
 
 namespace {
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "nakrulen-assets-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 struct GeneratorRun {
   int status = -1;
@@ -55,9 +39,8 @@ class AssetGenerator : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::exists(GeneratorPath()))
         << "build the nakrulen-assetgen target first: " << GeneratorPath();
-    ASSERT_FALSE(scratch_.path().empty());
   }
-  ScratchDir scratch_;
+  testsupport::ScratchDir scratch_;
 };
 
 TEST_F(AssetGenerator, RegeneratesTheCommittedFilesByteForByte) {

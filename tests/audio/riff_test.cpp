@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/riff.h"
+#include "tests/support/scratch_dir.h"
 #include "wav_fixture.h"
 
 using platform::riff::Chunk;
@@ -14,7 +15,7 @@ namespace {
 constexpr auto Wave = MakeFourCC('W', 'A', 'V', 'E');
 
 TEST(RiffReader, ReadsPastAChunkAndAscendsToItsPaddedEnd) {
-  wav::TempDir dir;
+  testsupport::ScratchDir dir;
   const std::string path = dir.Write(
       "a.wav", wav::Riff("WAVE", {wav::Chunk("odd ", {1, 2, 3}), wav::Chunk("next", {9, 8})}));
   Reader reader;
@@ -46,7 +47,7 @@ TEST(RiffReader, ReadsPastAChunkAndAscendsToItsPaddedEnd) {
 }
 
 TEST(RiffReader, SearchesStopAtTheParentsEnd) {
-  wav::TempDir dir;
+  testsupport::ScratchDir dir;
   // The RIFF form declares only its "fmt " chunk; "data" lies after it in the file.
   wav::Bytes file = wav::Riff("WAVE", {wav::Chunk("fmt ", wav::Samples(4)),
                                        wav::Chunk("data", wav::Samples(4))});
@@ -59,10 +60,10 @@ TEST(RiffReader, SearchesStopAtTheParentsEnd) {
 }
 
 TEST(RiffReader, OnlyRegularFilesOpen) {
-  wav::TempDir dir;
+  testsupport::ScratchDir dir;
   Reader reader;
   EXPECT_FALSE(reader.Open(dir.path().c_str()));
-  EXPECT_FALSE(reader.Open((dir.path() + "/none").c_str()));
+  EXPECT_FALSE(reader.Open(dir.File("none").c_str()));
   EXPECT_FALSE(reader.Open(nullptr));
   EXPECT_FALSE(reader.IsOpen());
 }

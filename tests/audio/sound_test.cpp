@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "audio/sound.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/scratch_dir.h"
 #include "wav_fixture.h"
 
 using platform::memory::MemoryBuffer;
@@ -44,7 +45,7 @@ class Sound : public testing::Test {
   bool Load(const Bytes& file, int slot = 0) { return LoadSound(dir.Write("s.wav", file).c_str(), slot); }
 
   MemoryPlatform mem;
-  wav::TempDir dir;
+  testsupport::ScratchDir dir;
 };
 
 TEST_F(Sound, InitSoundOpensTheDeviceForTheMainWindow) {
@@ -180,7 +181,7 @@ TEST_F(Sound, RefusedFilesLeaveTheSlotEmpty) {
     EXPECT_EQ(soundSlots[4], nullptr) << c.what;
     EXPECT_FALSE(mem.HasLine("Lock")) << c.what;
   }
-  EXPECT_FALSE(LoadSound((dir.path() + "/missing.wav").c_str(), 4));
+  EXPECT_FALSE(LoadSound(dir.File("missing.wav").c_str(), 4));
   EXPECT_FALSE(LoadSound(dir.path().c_str(), 4));  // a folder
   EXPECT_EQ(soundSlots[4], nullptr);
   PlaySound(4);
@@ -304,7 +305,7 @@ TEST(SoundStartUp, WithoutADeviceEverySlotStaysEmpty) {
   MemoryPlatform mem;
   platform::Install(&mem);
   ResetAppState();
-  wav::TempDir dir;
+  testsupport::ScratchDir dir;
   const std::string good = dir.Write("good.wav", wav::Pcm(1, 8000, 8, wav::Samples(4)));
   mem.Fail("DirectSoundCreate", sound::NoDriver);
   EXPECT_FALSE(InitSound());
@@ -336,7 +337,7 @@ TEST(SoundStartUp, StartUpAndShutdownOrder) {
   platform::Install(&mem);
   ResetAppState();
   mainWindow = 3;
-  wav::TempDir dir;
+  testsupport::ScratchDir dir;
   mem.CoInitialize();
   InitSound();
   for (int slot = 0; slot < 5; ++slot) {

@@ -1,10 +1,7 @@
-// Small RIFF/WAV files built byte by byte, and a temporary folder to write them into.
+// Small RIFF/WAV files built byte by byte.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,34 +70,5 @@ inline Bytes Samples(size_t count, uint8_t seed = 1) {
 inline Bytes Pcm(uint16_t channels, uint32_t rate, uint16_t bits, const Bytes& samples) {
   return Riff("WAVE", {Chunk("fmt ", Format(1, channels, rate, bits)), Chunk("data", samples)});
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "nakrulen-wav-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // Writes the bytes to a file of this folder and returns its path.
-  std::string Write(const std::string& name, const Bytes& bytes) const {
-    const std::string file = (std::filesystem::path(path_) / name).string();
-    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-      std::fclose(f);
-    }
-    return file;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace wav

@@ -1,7 +1,6 @@
 // The SDL sound device, run on SDL's own drivers without any sound hardware: "disk" writes
 // what the device plays to a file, "dummy" discards it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/scratch_dir.h"
 
 namespace sound = platform::sound;
 
@@ -99,12 +99,10 @@ std::vector<uint8_t> SourceBytes(const DiskCase& c) {
 
 TEST_P(DiskOutput, PlayedEffectReachesTheOutputAfterSilence) {
   const DiskCase c = GetParam();
-  char path[] = "/tmp/nakrulen-disk-audio-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  const testsupport::ScratchDir scratch;
+  const std::string path = scratch.File("audio.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path, 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
 
   sound::Device* device = nullptr;
   ASSERT_EQ(platform::sdl::CreateSoundDevice(&device), sound::SoundOk);
@@ -143,7 +141,6 @@ TEST_P(DiskOutput, PlayedEffectReachesTheOutputAfterSilence) {
   device->Release();
 
   const std::vector<int16_t> out = ReadSamples(path);
-  std::remove(path);
   const size_t start = FirstSound(out);
   ASSERT_LT(start, out.size()) << "nothing but silence was played";
   EXPECT_GT(start, 0u) << "the output must start silent";

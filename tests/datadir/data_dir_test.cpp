@@ -2,14 +2,13 @@
 // a moved installation, and the executable's own folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/datadir/data_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,12 +17,6 @@ namespace {
 // A scratch tree of folders, removed again at the end.
 class DataDir : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "nakrulen-datadir-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
 
   // root/<relative>, created as a folder.
   fs::path Folder(const std::string& relative) {
@@ -39,7 +32,8 @@ class DataDir : public testing::Test {
     return file;
   }
 
-  fs::path root_;
+  testsupport::ScratchDir scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(DataDir, TheFirstFolderHoldingResWins) {

@@ -4,8 +4,6 @@
 // A load must either give a texture of exactly what the decoder reads from the file, with
 // the colour key applied, or leave the slot empty and show the file name in a message box
 // with an empty caption; never crash, read out of bounds or leak.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "gfx/render_device.h"
 #include "platform/bmp.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -24,16 +23,10 @@ constexpr uint32_t kColorKey = 0xFF000000u;
 
 // A folder of our own holding res/image.bmp, removed when the fuzzer ends.
 const std::string& SheetPath() {
+  static const testsupport::ScratchDir folder;
   static const std::string path = [] {
-    char pattern[] = "/tmp/nakrulen-fuzz-sheet-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    static std::string folder = pattern;
-    std::atexit([] {
-      std::error_code error;
-      std::filesystem::remove_all(folder, error);
-    });
-    if (!std::filesystem::create_directory(folder + "/res")) std::abort();
-    return folder + "/res/image.bmp";
+    if (!std::filesystem::create_directory(folder.path() / "res")) std::abort();
+    return folder.File("res/image.bmp");
   }();
   return path;
 }

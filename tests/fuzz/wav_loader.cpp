@@ -1,8 +1,6 @@
 // libFuzzer target: any bytes as a WAV file, loaded into a sound slot of the memory
 // platform's sound device, played and released. The loader must refuse or load, never
 // crash, read out of bounds, leak or take memory the file cannot fill.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,18 +9,14 @@
 #include "app/app.h"
 #include "audio/sound.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
+// The input's file, in a folder of our own removed when the fuzzer ends.
 const std::string& InputPath() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/nakrulen-fuzz-wav-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) std::abort();
-    close(fd);
-    std::atexit([] { std::remove(InputPath().c_str()); });
-    return std::string(pattern);
-  }();
+  static const testsupport::ScratchDir folder;
+  static const std::string path = folder.File("input.wav");
   return path;
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
@@ -15,6 +14,7 @@
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/game_globals.h"
+#include "tests/support/scratch_dir.h"
 
 class GfxTest : public ::testing::Test {
  protected:
@@ -23,7 +23,7 @@ class GfxTest : public ::testing::Test {
     platform::Install(&mem);
     ASSERT_TRUE(CreateRenderDevice());
     // A 256 x 256 sheet file, loaded the way the game loads its own.
-    const std::string sheet = ::testing::TempDir() + std::to_string(getpid()) + "-" + "gfx_sheet.bmp";
+    const std::string sheet = scratch.File("sheet.bmp");
     std::vector<uint32_t> pixels(256 * 256, 0xFF336699u);
     ASSERT_TRUE(platform::sdl::SaveBmp24(sheet.c_str(), pixels, 256, 256));
     LoadTexture(sheet.c_str(), 0);
@@ -52,4 +52,5 @@ class GfxTest : public ::testing::Test {
   }
 
   platform::memory::MemoryPlatform mem;
+  testsupport::ScratchDir scratch;
 };

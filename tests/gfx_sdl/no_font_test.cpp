@@ -1,8 +1,7 @@
 // Without any Japanese font installed, text draws nothing and the game says so, once.
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <unistd.h>
+#include <filesystem>
 #include <string>
 
 #include "tests/gfx_sdl/sdl_fixture.h"
@@ -13,8 +12,15 @@ namespace {
 TEST(NoJapaneseFontTest, TextDrawsNothingAndOneLineSaysWhatToInstall) {
   // A fresh process, so that no font lookup has run yet when the empty configuration is set.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string config = ::testing::TempDir() + std::to_string(getpid()) + "-" + "no-fonts.conf";
-  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  // The child runs this test again from the start, with a scratch folder of its own; it
+  // leaves by std::exit, which unwinds nothing, so it removes that folder itself.
+  const testsupport::ScratchDir scratch;
+  const std::string config =
+      scratch.Write("no-fonts.conf", std::string("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n"));
+  const auto leave = [&scratch](int status) {
+    std::filesystem::remove_all(scratch.path());
+    std::exit(status);
+  };
   EXPECT_EXIT(
       {
         setenv("FONTCONFIG_FILE", config.c_str(), 1);
@@ -30,7 +36,7 @@ TEST(NoJapaneseFontTest, TextDrawsNothingAndOneLineSaysWhatToInstall) {
         for (int i = 0; i < 2; ++i) {
           const platform::FontHandle handle = platform::sdl::CreateGdiFont(description);
           platform::gfx::Font* font = nullptr;
-          if (platform::sdl::CreateFont(device, handle, &font) != 0 || font == nullptr) std::exit(3);
+          if (platform::sdl::CreateFont(device, handle, &font) != 0 || font == nullptr) leave(3);
           device->BeginScene();
           drawn += font->DrawText("\x90\xf8", -1, platform::Rect{10, 10, 0, 0},
                                   platform::gfx::TextNoClip, 0xFFFFFFFFu);
@@ -43,8 +49,8 @@ TEST(NoJapaneseFontTest, TextDrawsNothingAndOneLineSaysWhatToInstall) {
         device->Release();
         d3d->Release();
         for (uint32_t pixel : pixels)
-          if ((pixel & 0xFFFFFF) != 0) std::exit(4);
-        std::exit(drawn == 0 ? 0 : 5);
+          if ((pixel & 0xFFFFFF) != 0) leave(4);
+        leave(drawn == 0 ? 0 : 5);
       },
       ::testing::ExitedWithCode(0),
       "^nakrulen: no Japanese font found; install fonts-ipafont-gothic\n$");

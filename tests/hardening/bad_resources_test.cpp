@@ -3,7 +3,6 @@
 // caption, the texture slot left empty, the game going on and drawing its quads without a
 // texture), and a bad WAV file only leaves its own sound slot empty.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,6 +23,7 @@
 #include "scenes/play.h"
 #include "scenes/sequencer.h"
 #include "tests/support/game_globals.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 using platform::memory::DrawKind;
@@ -73,18 +73,7 @@ struct GameRun {
 // touched.
 class BadResources : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "nakrulen-hardening-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    home_ = fs::current_path();
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    std::error_code error;
-    fs::permissions(dir_ / "res" / "image.bmp", fs::perms::owner_all, error);
-    fs::remove_all(dir_, error);
-  }
+  void TearDown() override { fs::current_path(home_); }
 
   // A fresh res/ holding the delivered files, then `spoil` changes one of them.
   void MakeResources(const std::function<void(const fs::path&)>& spoil) {
@@ -142,7 +131,9 @@ class BadResources : public ::testing::Test {
     return run;
   }
 
-  fs::path dir_, home_;
+  testsupport::ScratchDir scratch_;
+  const fs::path dir_ = scratch_.path();
+  const fs::path home_ = fs::current_path();
 };
 
 TEST_F(BadResources, AnUnusableSpriteSheetIsShownByNameAndTheGameGoesOnWithoutTexture) {

@@ -1,12 +1,11 @@
 // The memory device: loss and reset, the sprite's state block, draw records, textures.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "platform/memory/memory_platform.h"
 #include "tests/platform_memory/bmp_writer.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace platform;
 using namespace platform::gfx;
@@ -33,15 +32,8 @@ struct DeviceFixture : ::testing::Test {
               Ok);
   }
   MemoryDevice& memoryDevice() { return *mem.Device(); }
+  testsupport::ScratchDir scratch;
 };
-
-std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return path;
-}
 
 }  // namespace
 
@@ -193,7 +185,7 @@ TEST_F(DeviceFixture, TextureFromFileAppliesTheColourKey) {
   bmp.height = 1;
   bmp.bpp = 24;
   bmp.pixels = bmptest::Rows({{0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 1}});
-  const std::string path = WriteFile("keyed.bmp", bmp.Build());
+  const std::string path = scratch.Write("keyed.bmp", bmp.Build());
   Texture* texture = nullptr;
   ASSERT_EQ(mem.CreateTextureFromFile(device, path.c_str(), 0xFF000000, &texture), Ok);
   memory::MemoryTexture* t = mem.Texture(0);
@@ -209,8 +201,8 @@ TEST_F(DeviceFixture, TextureFromFileAppliesTheColourKey) {
 
   std::vector<uint8_t> broken = bmp.Build();
   broken.resize(broken.size() - 4);
-  const std::string brokenPath = WriteFile("broken.bmp", broken);
-  for (const std::string& name : {brokenPath, ::testing::TempDir() + std::to_string(getpid()) + "-" + "missing.bmp"}) {
+  const std::string brokenPath = scratch.Write("broken.bmp", broken);
+  for (const std::string& name : {brokenPath, scratch.File("missing.bmp")}) {
     texture = reinterpret_cast<Texture*>(1);
     EXPECT_LT(mem.CreateTextureFromFile(device, name.c_str(), 0xFF000000, &texture), 0);
     EXPECT_EQ(texture, nullptr);

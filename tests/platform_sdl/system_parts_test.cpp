@@ -14,6 +14,7 @@
 #include "platform/sdl/system_message_box.h"
 #include "platform/sdl/system_window.h"
 #include "platform/sdl/window_registry.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -188,19 +189,12 @@ TEST(CursorClipping, ScreenRectanglesBecomeWindowRectangles) {
 class InFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("nakrulen-icon-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(folder_ / "res");
-    std::filesystem::current_path(folder_);
+    std::filesystem::create_directories(folder_.path() / "res");
+    std::filesystem::current_path(folder_.path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  std::filesystem::path previous_, folder_;
+  void TearDown() override { std::filesystem::current_path(previous_); }
+  const std::filesystem::path previous_ = std::filesystem::current_path();
+  testsupport::ScratchDir folder_;
 };
 
 TEST_F(InFolder, TheIconIsResource102FromItsFileAndNothingWhenItIsMissingOrBroken) {

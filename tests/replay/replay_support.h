@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/replay/json_lite.h"
+#include "tests/support/scratch_dir.h"
 
 namespace replay_test {
 
@@ -72,13 +73,6 @@ class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kTool)) << kTool << " is missing: build the nakrulen-replay target";
-    std::string pattern = (fs::temp_directory_path() / "nakrulen-replay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code error;
-    fs::remove_all(dir_, error);
   }
 
   fs::path Path(const std::string& name) const { return dir_ / name; }
@@ -115,7 +109,8 @@ class ReplayTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
+  testsupport::ScratchDir scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 inline json::Value ParseLine(const std::string& line) {
