@@ -1,9 +1,10 @@
-// Devices on a real window (skipped without a display; the test scripts run them under
-// Xvfb): the software device shows its back buffer in the window, stretched to its size; the
+// Devices on a real window (CTest gives them an Xvfb; run by hand without a display they
+// skip): the software device shows its back buffer in the window, stretched to its size; the
 // accelerated one, where there is one, draws into its back buffer like the others.
 #include <cstring>
 
 #include "tests/gfx_sdl/sdl_fixture.h"
+#include "tests/support/test_display.h"
 
 namespace gfxsdl {
 namespace {
@@ -13,11 +14,12 @@ using namespace platform::gfx;
 class WindowedDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      SKIP_OR_FAIL_WITHOUT(std::string("no display: ") + SDL_GetError());
+    videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::string(driver) == "dummy" || std::string(driver) == "offscreen")
-      GTEST_SKIP() << "no real display";
-    videoStarted = true;
+      SKIP_OR_FAIL_WITHOUT("no real display");
   }
   void TearDown() override {
     if (window != nullptr) SDL_DestroyWindow(window);

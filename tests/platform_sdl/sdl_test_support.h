@@ -1,6 +1,6 @@
-// Shared pieces of the SDL platform tests: a fixture with a real platform on a display (the
-// tests skip without one: tests/scripts/platform_sdl_xvfb.sh runs them under Xvfb), pushed
-// SDL events and collecting the messages that come back.
+// Shared pieces of the SDL platform tests: a fixture with a real platform on a display (CTest
+// gives them an Xvfb; run by hand without a display they skip), pushed SDL events and
+// collecting the messages that come back.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/test_display.h"
 
 namespace sdltest {
 
@@ -24,7 +25,7 @@ inline bool HaveDisplay() {
 class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "no DISPLAY (run tests/scripts/platform_sdl_xvfb.sh)";
+    if (!HaveDisplay()) SKIP_OR_FAIL_WITHOUT("no DISPLAY");
     system_ = platform::sdl::CreatePlatform();
     platform::Install(system_.get());
   }

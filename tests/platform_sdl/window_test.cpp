@@ -209,7 +209,7 @@ bool XdoTool(const std::string& arguments) {
 }
 
 TEST_F(WindowTest, FocusGivenByTheXServerActivatesAndDeactivates) {
-  if (!XdoTool("version")) GTEST_SKIP() << "no xdotool";
+  if (!XdoTool("version")) SKIP_OR_FAIL_WITHOUT("no xdotool");
   const platform::WindowHandle window = CreateMainWindow("nakrulen focus test main");
   ASSERT_NE(window, 0u);
   // The state the activations so far say, and waiting for a change of it.

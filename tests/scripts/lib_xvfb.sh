@@ -11,23 +11,27 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 dialog_title="画面モードを選んで下さい"
 main_title=" - Nakrulen - "
 
-# Starts Xvfb on a free display number and exports DISPLAY; stopped by stop_xvfb.
+# Starts Xvfb on a free display number and exports DISPLAY; stopped by stop_xvfb. Xvfb
+# picks the number itself (-displayfd) and tells it once it takes connections, so neither
+# another X server on the machine nor a test starting one at the same time can be taken
+# for ours.
 start_xvfb() {
-  local size=${1:-1280x1024x24}
-  local number
-  for number in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 "$size" -nolisten tcp -noreset >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$number"
-    local tries
-    for tries in $(seq 1 50); do
-      if xdpyinfo >/dev/null 2>&1; then return 0; fi
-      if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
+  local size=${1:-1280x1024x24} number_file tries
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$number_file" \
+       </dev/null >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for tries in $(seq 1 200); do
+    if [ -s "$number_file" ]; then
+      export DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+      rm -f "$number_file"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$number_file"
+  stop_xvfb
   echo "could not start Xvfb" >&2
   return 1
 }

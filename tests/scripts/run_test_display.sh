@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The X display that the window, dialog and message-box unit tests run on under CTest.
+#
+#   run_test_display.sh start STATE_DIR [WINDOW_MANAGER]   the fixture's set-up test
+#   run_test_display.sh stop STATE_DIR                     its clean-up test
+#   run_test_display.sh exec PROGRAM [ARGUMENTS...]        the launcher of the test programs
+#
+# start runs Xvfb on a free display number (and the window manager on it, when one is
+# named), leaves them running and notes them in STATE_DIR; stop ends what start began there
+# (also what an interrupted run left). exec runs the program; with NAKRULEN_TEST_DISPLAY set
+# to a STATE_DIR (a test that needs that display) it runs it on that display, or with no
+# display at all when the fixture's server is not running, so that the test fails instead
+# of passing as skipped. Without NAKRULEN_TEST_DISPLAY (the discovery of the tests, and the
+# tests that need no display) the program runs as it is.
+set -euo pipefail
+
+# Whether process $1 is still the program $2 (its id is not yet someone else's).
+is_running() {
+  [ -n "$1" ] && [ "$(cat "/proc/$1/comm" 2>/dev/null)" = "$2" ] &&
+    [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" != Z ]
+}
+
+# Ends the process noted in file $1 if it is still program $2, and waits until it has gone.
+end_noted() {
+  local pid
+  pid=$(cat "$1" 2>/dev/null) || return 0
+  is_running "$pid" "$2" || return 0
+  kill "$pid" 2>/dev/null || true
+  local tries
+  for tries in $(seq 1 50); do
+    is_running "$pid" "$2" || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+stop_display() {
+  local state=$1
+  [ -d "$state" ] || return 0
+  [ -f "$state/wm.pid" ] && end_noted "$state/wm.pid" "$(cat "$state/wm.name")"
+  end_noted "$state/xvfb.pid" Xvfb
+  rm -rf "$state"
+}
+
+command=${1:?usage: run_test_display.sh start|stop|exec ...}
+shift
+case $command in
+  start)
+    state=${1:?usage: run_test_display.sh start STATE_DIR [WINDOW_MANAGER]}
+    window_manager=${2:-}
+    stop_display "$state"
+    mkdir -p "$state"
+    source "$(dirname "$0")/lib_xvfb.sh"
+    start_xvfb 1280x1024x24
+    echo "$XVFB_PID" >"$state/xvfb.pid"
+    if [ -n "$window_manager" ]; then
+      "$window_manager" </dev/null >"$state/wm.log" 2>&1 &
+      echo $! >"$state/wm.pid"
+      basename "$window_manager" | cut -c 1-15 >"$state/wm.name"
+      # Ready once it has put its check window on the root window.
+      for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+      done
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        { cat "$state/wm.log" >&2; stop_display "$state"; fail "$window_manager did not start on $DISPLAY"; }
+    fi
+    echo "$DISPLAY" >"$state/display"
+    echo "display $DISPLAY${window_manager:+ with $window_manager} for the tests"
+    ;;
+  stop)
+    stop_display "${1:?usage: run_test_display.sh stop STATE_DIR}"
+    ;;
+  exec)
+    state=${NAKRULEN_TEST_DISPLAY:-}
+    if [ -n "$state" ]; then
+      unset DISPLAY WAYLAND_DISPLAY
+      if [ -s "$state/display" ] && is_running "$(cat "$state/xvfb.pid" 2>/dev/null)" Xvfb; then
+        DISPLAY=$(cat "$state/display")
+        export DISPLAY
+      fi
+    fi
+    exec "$@"
+    ;;
+  *)
+    echo "usage: run_test_display.sh start|stop|exec ..." >&2
+    exit 2
+    ;;
+esac
