@@ -22,4 +22,5 @@ GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconf
                fonts-ipafont-gothic)
 # What the tests need on top of that.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-               xvfb xauth xdotool x11-utils imagemagick sox desktop-file-utils groff-base)
+               xvfb xauth xdotool x11-utils procps imagemagick sox desktop-file-utils
+               groff-base)
