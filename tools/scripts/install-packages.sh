@@ -20,7 +20,8 @@ install_missing_packages() {
 # What building and playing the game needs.
 GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
                fonts-ipafont-gothic)
-# What the tests need on top of that.
+# What the tests need on top of that (openbox: the window and dialog tests run once more
+# under a window manager).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool x11-utils procps imagemagick sox desktop-file-utils
-               groff-base)
+               groff-base openbox)
