@@ -100,6 +100,9 @@ namespace platform::memory {
 
 class MemoryPlatform;
 
+// A text argument as the log shows it (a null text is empty).
+inline std::string Quoted(const char* text) { return text != nullptr ? text : ""; }
+
 constexpr int Forever = -1;
 // In a dialog script: close the dialog through the window manager (sends Destroy).
 constexpr int32_t DialogClose = -1;
