@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/demo.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/resources.h"
@@ -88,8 +89,10 @@ void TakeDueSteps() {
       FrameStatsStep();
       RunStep();
       FrameStatsPresent();
+      if (!DemoStepRan()) break;  // a played demo is over: the game ends
     } else {
       FrameStatsDropped();
+      DemoPaused();
     }
   }
 }
@@ -100,6 +103,7 @@ void TakeDueSteps() {
 // fell due meanwhile are then dropped, as the polling loop would have dropped them.
 void WaitForNextStep(platform::Platform& system) {
   if (!appActive) {
+    DemoPaused();
     system.WaitMessage(platform::WaitForever);
     if (!appActive && ReadClock(system))
       while (stepAccumulator > 1000) TakeDueSteps();

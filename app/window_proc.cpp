@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "app/demo.h"
 #include "app/resources.h"
 #include "gfx/render_device.h"
 
@@ -48,7 +49,7 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
   platform::Platform& system = platform::Get();
   switch (message) {
     case platform::msg::Create:
-      std::srand(static_cast<unsigned>(system.CalendarTime()));
+      std::srand(DemoSeed(static_cast<unsigned>(system.CalendarTime())));
       break;
     case platform::msg::Destroy:
       system.PostQuitMessage(0);

@@ -6,6 +6,7 @@
 InputStateRecord InputState = {};
 platform::input::DirectInput* directInput = nullptr;
 platform::input::KeyboardDevice* keyboardDevice = nullptr;
+KeyStateHook keyStateHook = nullptr;
 
 namespace {
 
@@ -49,31 +50,34 @@ void PollInput(int32_t clientLeft, int32_t clientTop) {
   MakeNeutral(InputState.current);
 
   InputSnapshot& current = InputState.current;
+  // A keyboard that cannot be acquired counts as all released: its keys stay all zero,
+  // which decodes to the neutral snapshot.
+  uint8_t keys[KeyStateBytes] = {};
   const platform::Result acquired = keyboardDevice->Acquire();
   if (acquired == platform::Ok || acquired == platform::NoEffect) {
-    uint8_t keys[KeyStateBytes] = {};
     if (keyboardDevice->GetDeviceState(KeyStateBytes, keys) < 0) {
       for (uint8_t& k : keys) k = 0;  // a failed read counts as every key released
     }
-    if (Held(keys, key::Up)) current.direction = 8;
-    if (Held(keys, key::Down)) current.direction = 2;
-    if (Held(keys, key::Left)) {
-      current.direction = 4;
-      if (Held(keys, key::Up)) current.direction = 7;
-      if (Held(keys, key::Down)) current.direction = 1;
-    }
-    if (Held(keys, key::Right)) {
-      current.direction = 6;
-      if (Held(keys, key::Up)) current.direction = 9;
-      if (Held(keys, key::Down)) current.direction = 3;
-    }
-    if (Held(keys, key::Return) || Held(keys, key::Z) || Held(keys, key::Space)) {
-      current.buttonA = 1;
-    }
-    if (Held(keys, key::X)) current.buttonB = 1;
-    if (Held(keys, key::C)) current.buttonC = 1;
-    if (Held(keys, key::V)) current.buttonD = 1;
   }
+  if (keyStateHook != nullptr) keyStateHook(keys);
+  if (Held(keys, key::Up)) current.direction = 8;
+  if (Held(keys, key::Down)) current.direction = 2;
+  if (Held(keys, key::Left)) {
+    current.direction = 4;
+    if (Held(keys, key::Up)) current.direction = 7;
+    if (Held(keys, key::Down)) current.direction = 1;
+  }
+  if (Held(keys, key::Right)) {
+    current.direction = 6;
+    if (Held(keys, key::Up)) current.direction = 9;
+    if (Held(keys, key::Down)) current.direction = 3;
+  }
+  if (Held(keys, key::Return) || Held(keys, key::Z) || Held(keys, key::Space)) {
+    current.buttonA = 1;
+  }
+  if (Held(keys, key::X)) current.buttonB = 1;
+  if (Held(keys, key::C)) current.buttonC = 1;
+  if (Held(keys, key::V)) current.buttonD = 1;
 
   const platform::Point cursor = platform::Get().GetCursorPos();
   current.cursorX = ClampCursor(int64_t{cursor.x} - clientLeft, 640);

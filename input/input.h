@@ -31,6 +31,11 @@ constexpr uint8_t Return = 0x1C, Z = 0x2C, X = 0x2D, C = 0x2E, V = 0x2F, Space =
 constexpr uint8_t Up = 0xC8, Left = 0xCB, Right = 0xCD, Down = 0xD0;
 }  // namespace key
 
+// Sees the 256 key states of every poll before they are decoded, and may change them (a
+// recording notes them, a played demo puts its own in); none by default.
+using KeyStateHook = void (*)(uint8_t keys[256]);
+extern KeyStateHook keyStateHook;
+
 bool InitInput();
 void PollInput(int32_t clientLeft, int32_t clientTop);
 void ReleaseInput();

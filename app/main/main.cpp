@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/datadir/data_dir.h"
+#include "app/demo.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
 #include "platform/sdl/sdl_platform.h"
@@ -29,6 +30,13 @@ int main(int argc, char** argv) {
   // Files named on the command line stay those of the folder the game was started in.
   for (std::string* file : {&gameOptions.recordFile, &gameOptions.playDemoFile})
     if (!file->empty()) *file = (workingDir / *file).string();
+  // A recording that cannot be created, or a demo that cannot be played, ends the game
+  // before any window opens.
+  std::string demoError;
+  if (!StartDemo(gameOptions, demoError)) {
+    std::fprintf(stderr, "nakrulen: %s\n", demoError.c_str());
+    return 2;
+  }
   const std::filesystem::path dataDir = datadir::FindDataDir(datadir::Candidates(
       workingDir, datadir::ExecutableDir(argv[0]), NAKRULEN_DATA_DIR));
   if (dataDir.empty()) {
@@ -40,7 +48,11 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<platform::Platform> sdlPlatform = platform::sdl::CreatePlatform();
   platform::Install(sdlPlatform.get());
-  const int exitCode = WinMain(1, 0, "", 1);
+  int exitCode = WinMain(1, 0, "", 1);
+  if (!FinishDemo(demoError)) {
+    std::fprintf(stderr, "nakrulen: %s\n", demoError.c_str());
+    exitCode = 1;
+  }
   if (gameOptions.frameStats) {
     std::fprintf(stderr, "%s\n", FrameStatsLine(FrameStatsNow()).c_str());
     std::fflush(stderr);

@@ -40,7 +40,8 @@ bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, platform::Platf
   return true;
 }
 
-void RunHeadlessStep(platform::memory::MemoryPlatform& memory, const KeyState& keys) {
+void RunHeadlessStep(platform::memory::MemoryPlatform& memory,
+                     const inputscript::KeyState& keys) {
   memory.SetKeys(keys);
   memory.ClearPlays();  // kept only while draws are kept, and never read
   stepSounds.clear();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
-#include "tools/replay/input_script.h"
+#include "input/input_script.h"
 
 namespace replay {
 
@@ -24,6 +24,7 @@ bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, platform::Platf
                        uint32_t seed, bool keepDraws);
 
 // One step with these keys held.
-void RunHeadlessStep(platform::memory::MemoryPlatform& memory, const KeyState& keys);
+void RunHeadlessStep(platform::memory::MemoryPlatform& memory,
+                     const inputscript::KeyState& keys);
 
 }  // namespace replay

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -23,7 +22,7 @@
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
-#include "tools/replay/input_script.h"
+#include "input/input_script.h"
 #include "tools/replay/tee_platform.h"
 #include "tools/replay/trace.h"
 
@@ -40,9 +39,12 @@ struct Shot {
   std::string file;
 };
 
+constexpr uint32_t kDefaultSeed = 1;
+constexpr int64_t kDefaultSteps = 600;
+
 struct Options {
-  uint32_t seed = 1;
-  int64_t steps = 600;
+  std::optional<uint32_t> seed;  // else the script's seed line's, else kDefaultSeed
+  std::optional<int64_t> steps;  // else as many as a recorded game ran, else kDefaultSteps
   std::optional<std::string> input;
   std::optional<std::string> dir;
   std::optional<std::string> trace;
@@ -75,11 +77,11 @@ Options ParseArguments(int argc, char** argv) {
     const std::string value = argv[++i];
     uint64_t number = 0;
     if (option == "--seed") {
-      if (!replay::ParseNumber(value, 0xFFFFFFFFu, number))
+      if (!inputscript::ParseNumber(value, 0xFFFFFFFFu, number))
         Fail("--seed wants a number from 0 to 4294967295, not \"" + value + "\"");
       options.seed = static_cast<uint32_t>(number);
     } else if (option == "--steps") {
-      if (!replay::ParseNumber(value, 0x7FFFFFFF, number))
+      if (!inputscript::ParseNumber(value, 0x7FFFFFFF, number))
         Fail("--steps wants a number from 0 to 2147483647, not \"" + value + "\"");
       options.steps = static_cast<int64_t>(number);
     } else if (option == "--input") {
@@ -94,15 +96,12 @@ Options ParseArguments(int argc, char** argv) {
     } else {  // --shot N:FILE
       const size_t colon = value.find(':');
       if (colon == std::string::npos || colon + 1 >= value.size() ||
-          !replay::ParseNumber(value.substr(0, colon), 0x7FFFFFFF, number) || number < 1)
+          !inputscript::ParseNumber(value.substr(0, colon), 0x7FFFFFFF, number) || number < 1)
         Fail("--shot wants STEP:FILE.bmp with a step from 1, not \"" + value + "\"");
       options.shots.push_back({static_cast<int64_t>(number), value.substr(colon + 1)});
     }
   }
   for (const Shot& shot : options.shots) {
-    if (shot.step > options.steps)
-      Fail("--shot " + std::to_string(shot.step) + " is after the last step (" +
-           std::to_string(options.steps) + ")");
     if (options.trace && *options.trace != "-" && std::filesystem::path(shot.file) ==
                                                       std::filesystem::path(*options.trace))
       Fail("--shot " + shot.file + " is also the trace file");
@@ -117,10 +116,9 @@ std::string ReadInput(const std::string& name) {
     if (std::cin.bad()) Fail("cannot read the input script from standard input");
     return text;
   }
-  std::ifstream file(name, std::ios::binary);
-  if (!file) Fail("cannot read the input script " + name + ": " + std::strerror(errno));
-  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) Fail("cannot read the input script " + name);
+  std::string error;
+  if (!inputscript::ReadScriptFile(name, text, error))
+    Fail("cannot read the input script " + name + ": " + error);
   return text;
 }
 
@@ -189,12 +187,20 @@ class TraceOutput {
 int main(int argc, char** argv) {
   Options options = ParseArguments(argc, argv);
 
-  std::vector<replay::KeyChange> changes;
+  inputscript::InputScript script;
   if (options.input) {
     std::string error;
-    if (!replay::ParseInputScript(ReadInput(*options.input), changes, error))
+    if (!inputscript::ParseInputScript(ReadInput(*options.input), script, error))
       Fail("input script " + (*options.input == "-" ? "on standard input" : *options.input) +
            ", " + error);
+  }
+  // A recorded game brings its seed and its length.
+  const uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
+  const int64_t steps = options.steps.value_or(script.seed ? script.LastStep() : kDefaultSteps);
+  for (const Shot& shot : options.shots) {
+    if (shot.step > steps)
+      Fail("--shot " + std::to_string(shot.step) + " is after the last step (" +
+           std::to_string(steps) + ")");
   }
   for (Shot& shot : options.shots) {
     shot.file = Absolute(shot.file);
@@ -215,7 +221,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<replay::TeePlatform> tee;
   if (!options.shots.empty()) tee = std::make_unique<replay::TeePlatform>(memory);
   if (!replay::StartHeadlessGame(memory, tee ? static_cast<platform::Platform&>(*tee) : memory,
-                                 options.seed, options.draws))
+                                 seed, options.draws))
     trace.Abandon("the game's start-up ended early", kGameEnded);
 
   std::string line;
@@ -225,8 +231,8 @@ int main(int argc, char** argv) {
     trace.Write(line);
   }
 
-  replay::KeySchedule keys(changes);
-  for (int64_t step = 1; step <= options.steps; ++step) {
+  inputscript::KeySchedule keys(script.changes);
+  for (int64_t step = 1; step <= steps; ++step) {
     replay::RunHeadlessStep(memory, keys.KeysFor(step));
     if (trace.enabled()) {
       line.clear();

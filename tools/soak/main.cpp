@@ -26,7 +26,7 @@
 #include "scenes/sequencer.h"
 #include "scenes/title.h"
 #include "tools/replay/headless_game.h"
-#include "tools/replay/input_script.h"
+#include "input/input_script.h"
 #include "tools/replay/trace.h"
 #include "tools/soak/game_view.h"
 #include "tools/soak/invariants.h"
@@ -76,12 +76,12 @@ Options ParseArguments(int argc, char** argv) {
     const std::string value = argv[++i];
     uint64_t number = 0;
     if (option == "--seed") {
-      if (!replay::ParseNumber(value, 0xFFFFFFFFu, number))
+      if (!inputscript::ParseNumber(value, 0xFFFFFFFFu, number))
         Fail("--seed wants a number from 0 to 4294967295, not \"" + value + "\"");
       options.seed = static_cast<uint32_t>(number);
       seedOrSteps = true;
     } else if (option == "--steps") {
-      if (!replay::ParseNumber(value, 0x7FFFFFFF, number) || number < 1)
+      if (!inputscript::ParseNumber(value, 0x7FFFFFFF, number) || number < 1)
         Fail("--steps wants a number from 1 to 2147483647, not \"" + value + "\"");
       options.steps = static_cast<int64_t>(number);
       seedOrSteps = true;
@@ -169,9 +169,9 @@ int RunSoak(const Options& options) {
               static_cast<long long>(summary.quietSteps));
   if (!options.run) return 0;
 
-  std::vector<replay::KeyChange> changes;
+  inputscript::InputScript parsed;
   std::string error;
-  if (!replay::ParseInputScript(script, changes, error)) {
+  if (!inputscript::ParseInputScript(script, parsed, error)) {
     ReportFailure("the generated script does not parse: " + error);
     return kFailed;
   }
@@ -191,7 +191,7 @@ int RunSoak(const Options& options) {
   }
 
   const auto start = std::chrono::steady_clock::now();
-  replay::KeySchedule keys(changes);
+  inputscript::KeySchedule keys(parsed.changes);
   soak::InvariantChecker checker;
   soak::StepView view;
   std::string failure;

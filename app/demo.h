@@ -1,0 +1,32 @@
+// Demos. --record FILE writes the game into FILE as it goes: its seed, every change of the
+// held keys, where it paused, and how many steps it ran. --play-demo FILE plays such a file
+// back in the real game: the seed and each step's keys come from the file, and the game
+// ends after its last step. The file is an input script (input/input_script.h), so the
+// replay tool reproduces a recorded game too. Without either option nothing here runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/options.h"
+
+// Before the game starts: creates the recording, or reads the demo to play. False, with a
+// one-line reason (naming the file, and the line of a demo that is not an input script) in
+// error, when the game must not start.
+bool StartDemo(const GameOptions& options, std::string& error);
+
+// The value handed to srand: the one drawn from the clock, or a played demo's. A recording
+// writes it down.
+uint32_t DemoSeed(uint32_t drawn);
+
+// The frame loop tells of every step run. False when a played demo has run its last step:
+// the quit message has been posted, and no further step may run.
+bool DemoStepRan();
+// The frame loop takes no steps while the application is inactive: a recording notes the
+// pause, once, and flushes what it has written.
+void DemoPaused();
+
+// After the frame loop: a recording gets its last line (the last step that ran, with the
+// keys held then) and is closed. False, with a one-line reason, when it could not be written
+// completely. Does nothing when no demo runs.
+bool FinishDemo(std::string& error);

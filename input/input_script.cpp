@@ -1,0 +1,199 @@
+#include "input/input_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "input/input.h"
+
+namespace inputscript {
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  uint8_t code;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Up", key::Up},         {"Down", key::Down}, {"Left", key::Left}, {"Right", key::Right},
+    {"Return", key::Return}, {"Z", key::Z},       {"Space", key::Space}, {"X", key::X},
+    {"C", key::C},           {"V", key::V},
+};
+
+constexpr char kSeedWord[] = "seed:";
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return i == a.size() && b[i] == '\0';
+}
+
+bool ParseKey(const std::string& word, uint8_t& code) {
+  for (const KeyName& k : kKeyNames) {
+    if (EqualsIgnoringCase(word, k.name)) {
+      code = k.code;
+      return true;
+    }
+  }
+  if (word.size() < 3 || word.size() > 4 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X'))
+    return false;
+  unsigned value = 0;
+  for (size_t i = 2; i < word.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (!std::isxdigit(c)) return false;
+    value = value * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+  }
+  code = static_cast<uint8_t>(value);
+  return true;
+}
+
+bool ParseStep(const std::string& word, int64_t& step) {
+  uint64_t value = 0;
+  if (!ParseNumber(word, 999999999999u, value) || value < 1) return false;
+  step = static_cast<int64_t>(value);
+  return true;
+}
+
+bool IsNamed(uint8_t code) {
+  for (const KeyName& k : kKeyNames)
+    if (k.code == code) return true;
+  return false;
+}
+
+// The seed of a "# seed: N" line: nothing when the line is not one; an error when it says
+// "seed:" but no number of 32 bits follows.
+bool ParseSeedLine(const std::string& line, std::optional<uint32_t>& seed, std::string& error) {
+  std::istringstream words(line);
+  std::string hash, word, value, rest;
+  if (!(words >> hash) || hash != "#" || !(words >> word) || word != kSeedWord) return true;
+  uint64_t number = 0;
+  if (!(words >> value) || (words >> rest) || !ParseNumber(value, 0xFFFFFFFFu, number)) {
+    error = "line 1: the seed must be a number from 0 to 4294967295 (\"# seed: N\")";
+    return false;
+  }
+  seed = static_cast<uint32_t>(number);
+  return true;
+}
+
+}  // namespace
+
+bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (limit - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+bool ParseInputScript(const std::string& text, InputScript& script, std::string& error) {
+  script = {};
+  const size_t firstEnd = text.find('\n');
+  if (!ParseSeedLine(text.substr(0, firstEnd), script.seed, error)) return false;
+  // A recording is written as the game goes: a last line without its line break is one
+  // that was cut off while it was written.
+  size_t end = text.size();
+  if (script.seed) {
+    const size_t lastBreak = text.rfind('\n');
+    end = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+    if (end == 0) script.seed.reset();  // not even the seed line is whole
+  }
+
+  int lineNumber = 0;
+  int64_t lastStep = 0;
+  for (size_t at = 0; at < end;) {
+    size_t lineEnd = text.find('\n', at);
+    if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
+    std::string line = text.substr(at, lineEnd - at);
+    at = lineEnd + 1;
+    ++lineNumber;
+    const size_t comment = line.find('#');
+    if (comment != std::string::npos) line.erase(comment);
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;  // blank or comment only
+
+    KeyChange change{};
+    if (!ParseStep(word, change.step)) {
+      error = "line " + std::to_string(lineNumber) + ": \"" + word +
+              "\" is not a step number (1 or more)";
+      return false;
+    }
+    if (change.step <= lastStep) {
+      error = "line " + std::to_string(lineNumber) + ": step " + std::to_string(change.step) +
+              " does not come after step " + std::to_string(lastStep);
+      return false;
+    }
+    while (words >> word) {
+      uint8_t code = 0;
+      if (!ParseKey(word, code)) {
+        error = "line " + std::to_string(lineNumber) + ": unknown key \"" + word +
+                "\" (Up Down Left Right Return Z Space X C V, or a code such as 0xC8)";
+        return false;
+      }
+      change.keys[code] = 0x80;
+    }
+    lastStep = change.step;
+    script.changes.push_back(change);
+  }
+  return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  text.clear();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char chunk[1 << 14];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;  // a folder opens, and then its first read fails
+  std::fclose(file);
+  if (failed) {
+    error = std::strerror(readError);
+    text.clear();
+    return false;
+  }
+  return true;
+}
+
+size_t WriteKeyLine(int64_t step, const KeyState& keys, char* out) {
+  int length = std::snprintf(out, MaxKeyLine, "%lld", static_cast<long long>(step));
+  for (const KeyName& k : kKeyNames) {
+    if ((keys[k.code] & 0x80) == 0) continue;
+    out[length++] = ' ';
+    for (const char* c = k.name; *c != '\0'; ++c) out[length++] = *c;
+  }
+  for (int code = 0; code < 256; ++code) {
+    if ((keys[code] & 0x80) == 0 || IsNamed(static_cast<uint8_t>(code))) continue;
+    length += std::snprintf(out + length, MaxKeyLine - length, " 0x%02X", code);
+  }
+  out[length++] = '\n';
+  out[length] = '\0';
+  return static_cast<size_t>(length);
+}
+
+bool SameKeys(const KeyState& a, const KeyState& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (((a[i] ^ b[i]) & 0x80) != 0) return false;
+  return true;
+}
+
+const KeyState& KeySchedule::KeysFor(int64_t step) {
+  while (next_ < changes_.size() && changes_[next_].step <= step) held_ = changes_[next_++].keys;
+  return held_;
+}
+
+}  // namespace inputscript
