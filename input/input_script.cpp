@@ -70,14 +70,19 @@ bool IsNamed(uint8_t code) {
 // "seed:" but no number of 32 bits follows.
 bool ParseSeedLine(const std::string& line, std::optional<uint32_t>& seed, std::string& error) {
   std::istringstream words(line);
-  std::string hash, word, value, rest;
-  if (!(words >> hash) || hash != "#" || !(words >> word) || word != kSeedWord) return true;
-  uint64_t number = 0;
-  if (!(words >> value) || (words >> rest) || !ParseNumber(value, 0xFFFFFFFFu, number)) {
+  char hash = 0;
+  if (!(words >> hash) || hash != '#') return true;
+  std::string rest;
+  std::getline(words >> std::ws, rest);
+  if (rest.compare(0, sizeof kSeedWord - 1, kSeedWord) != 0) return true;
+  std::istringstream value(rest.substr(sizeof kSeedWord - 1));
+  std::string number, more;
+  uint64_t parsed = 0;
+  if (!(value >> number) || (value >> more) || !ParseNumber(number, 0xFFFFFFFFu, parsed)) {
     error = "line 1: the seed must be a number from 0 to 4294967295 (\"# seed: N\")";
     return false;
   }
-  seed = static_cast<uint32_t>(number);
+  seed = static_cast<uint32_t>(parsed);
   return true;
 }
 

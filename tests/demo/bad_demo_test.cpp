@@ -1,0 +1,95 @@
+// Demo files the game cannot play and recordings it cannot write: the real game says so on
+// one line and ends with status 2 before any window opens; a recording that fails on the
+// way is reported at the end.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/demo/demo_session.h"
+
+namespace demo_test {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// The real game with these arguments, without a display: one that got as far as opening a
+// window would say more than one line.
+Outcome RunGame(const TempDir& folder, const std::string& arguments) {
+  const std::string game = std::string(NAKRULEN_BINARY_DIR) + "/nakrulen";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 '" + game + "' " +
+                              arguments + " > '" + (folder / "out").string() + "' 2> '" +
+                              (folder / "err").string() + "' < /dev/null";
+  const int raw = std::system(command.c_str());
+  Outcome outcome;
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = ReadFile(folder / "out");
+  outcome.err = ReadFile(folder / "err");
+  return outcome;
+}
+
+TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
+  TempDir folder;
+  fs::create_directory(folder / "folder");
+  struct Case {
+    const char* name;
+    const char* text;  // null: no such file is written
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no-seed.txt", "103 Space\n104\n", "line 1: no \"# seed: N\" line"},
+      {"backwards.txt", "# seed: 5\n10 Z\n\n5\n", "line 4: step 5 does not come after step 10"},
+      {"unknown-key.txt", "# seed: 5\n3 Jump\n", "line 2: unknown key \"Jump\""},
+      {"empty.txt", "", "line 1: no \"# seed: N\" line"},
+      {"folder", nullptr, "Is a directory"},
+      {"bad-seed.txt", "# seed: many\n1 Z\n", "line 1: the seed must be a number"},
+      {"no-step.txt", "# seed: 5\n# paused after step 0\n", "has no step after its seed line"},
+      {"missing.txt", nullptr, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder / c.name;
+    if (c.text != nullptr) WriteFile(file, c.text);
+    const Outcome run = RunGame(folder, "--play-demo '" + file.string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("nakrulen: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(file.string()), std::string::npos) << "names the file: " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
+TEST(BadDemo, ARecordingThatCannotBeCreatedKeepsTheGameFromStarting) {
+  TempDir folder;
+  fs::create_directory(folder / "folder");
+  for (const fs::path& file : {folder / "missing" / "game.txt", folder / "folder"}) {
+    SCOPED_TRACE(file.string());
+    const Outcome run = RunGame(folder, "--record '" + file.string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("nakrulen: cannot create the recording " + file.string() + ": ", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_TRUE(fs::is_directory(folder / "folder"));
+}
+
+// A disk that fills up on the way: the game plays on, and at the end the recording is said
+// to be incomplete rather than passed off as written.
+TEST(BadDemo, ARecordingThatCannotBeWrittenIsReportedAtTheEnd) {
+  GameOptions options;
+  options.recordFile = "/dev/full";
+  std::string error;
+  ASSERT_TRUE(StartDemo(options, error)) << error;
+  EXPECT_EQ(DemoSeed(17), 17u);
+  EXPECT_FALSE(FinishDemo(error));
+  EXPECT_EQ(error, "cannot write the recording /dev/full: No space left on device");
+  EXPECT_TRUE(FinishDemo(error)) << "finished once, nothing is left to report";
+}
+
+}  // namespace
+}  // namespace demo_test

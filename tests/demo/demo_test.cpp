@@ -1,0 +1,186 @@
+// A game recorded with --record on the memory platform, with key changes, a pause and a
+// gamepad, then played back with --play-demo, cut off part way, and replayed by the replay
+// tool: every one of them goes through the same states, step for step.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+
+#include "tests/demo/demo_session.h"
+
+namespace demo_test {
+namespace {
+
+constexpr std::time_t kRecordedSeed = 424242;
+constexpr int64_t kEscapeAt = 1500;
+constexpr uint8_t kLeftShift = 0x2A;
+
+// Start a game, steer about firing every eight steps; a pad steers up and fires for a while
+// (the keyboard never holds Up or Return itself); Shift is held for a moment; everything is
+// let go at step 900, and Escape ends the game.
+void PlayAGame(MemoryPlatform& m, int64_t step) {
+  if (step == 103) m.SetKey(key::Space, true);
+  if (step == 104) m.SetKey(key::Space, false);
+  if (step >= 160 && step < 900) {
+    const int phase = static_cast<int>(step / 90) % 3;
+    m.SetKey(key::Right, phase != 1);
+    m.SetKey(key::Left, phase == 1);
+    m.SetKey(key::Down, phase == 2);
+    m.SetKey(key::Z, step % 8 < 2);
+  }
+  if (step == 300) {
+    platform::PadState pad;
+    pad.leftY = -20000;  // the stick pushed up
+    m.SetPad(0, pad);
+  }
+  if (step >= 310 && step < 380) {
+    platform::PadState pad = m.Pads().at(0);
+    pad.south = step % 10 < 3;
+    m.SetPad(0, pad);
+  }
+  if (step == 380) m.RemovePad(0);
+  if (step == 500) m.SetKey(kLeftShift, true);
+  if (step == 520) m.SetKey(kLeftShift, false);
+  if (step == 900) m.ReleaseAllKeys();
+  if (step == kEscapeAt) m.PostKeyDown(platform::vk::Escape);
+}
+
+// While a demo plays, the keyboard and a pad hold keys of their own all the time.
+void HoldOtherKeys(MemoryPlatform& m, int64_t step) {
+  if (step > 1) return;
+  m.SetKey(key::Up, true);
+  m.SetKey(key::Z, true);
+  platform::PadState pad;
+  pad.dpadRight = true;
+  pad.west = true;
+  m.SetPad(1, pad);
+}
+
+class DemoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new TempDir();
+    GameOptions options;
+    options.recordFile = (*folder / "game.txt").string();
+    options.lowCpu = true;  // recorded in the waiting loop, played back in the polling one
+    recorded = new Session(RunSession(options, kRecordedSeed, PlayAGame, {400, 40}));
+    recording = ReadFile(options.recordFile);
+  }
+  static void TearDownTestSuite() {
+    delete recorded;
+    delete folder;
+  }
+
+  // Plays this text as a demo.
+  Session Play(const std::string& text, Pause pause = {}) {
+    WriteFile(*folder / "played.txt", text);
+    GameOptions options;
+    options.playDemoFile = (*folder / "played.txt").string();
+    return RunSession(options, 99, HoldOtherKeys, pause);
+  }
+
+  static TempDir* folder;
+  static Session* recorded;
+  static std::string recording;
+};
+TempDir* DemoTest::folder = nullptr;
+Session* DemoTest::recorded = nullptr;
+std::string DemoTest::recording;
+
+TEST_F(DemoTest, TheRecordingSaysTheSeedEveryChangeThePauseAndTheLastStep) {
+  ASSERT_EQ(recorded->exitCode, 0);
+  ASSERT_TRUE(recorded->endedByItself);
+  const std::vector<std::string> lines = Lines(recording);
+  ASSERT_GT(lines.size(), 50u);
+  EXPECT_EQ(lines[0], "# seed: 424242");
+  EXPECT_EQ(recording.back(), '\n');
+  // Escape's step, and perhaps one more taken in the same pass.
+  const int64_t steps = static_cast<int64_t>(recorded->states.size());
+  EXPECT_GE(steps, kEscapeAt);
+  EXPECT_LE(steps, kEscapeAt + 1);
+  EXPECT_EQ(lines.back(), std::to_string(steps)) << "the last step, nothing held";
+  std::istringstream values(recorded->states.back());
+  int64_t value[13] = {};
+  for (int64_t& v : value) values >> v;
+  EXPECT_GT(value[11], 0) << "torpedoes should have hit piranhas (killCount)";
+
+  const std::regex pause("# paused after step 40[01] \\(the game was in the background\\)");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return std::regex_match(l, pause); }),
+            1)
+      << recording;
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("103 Space"));
+  EXPECT_TRUE(has("104"));
+  // The pad's stick and south button, as the keys they stand for.
+  EXPECT_TRUE(has("300 Up Right")) << recording;
+  EXPECT_TRUE(has("310 Up Right Return")) << recording;
+  // A key the game does not read, by its code.
+  EXPECT_TRUE(has("500 Down Right 0x2A")) << recording;
+  EXPECT_TRUE(has("900"));
+
+  // Every line is an input script line, the steps ascending.
+  int64_t last = 0;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i][0] == '#') continue;
+    const int64_t step = std::stoll(lines[i]);
+    EXPECT_GT(step, last) << lines[i];
+    last = step;
+  }
+}
+
+TEST_F(DemoTest, PlayedBackTheGameGoesThroughTheSameStatesAndEndsByItself) {
+  // Its own pause, elsewhere, and other keys held: none of it counts.
+  const Session played = Play(recording, {700, 25});
+  EXPECT_TRUE(played.endedByItself) << "the demo did not end the game";
+  EXPECT_EQ(played.exitCode, 0);
+  ASSERT_EQ(played.states.size(), recorded->states.size());
+  for (size_t i = 0; i < played.states.size(); ++i)
+    ASSERT_EQ(played.states[i], recorded->states[i]) << "step " << i + 1;
+}
+
+TEST_F(DemoTest, ADemoCutOffInTheMiddleOfALinePlaysUpToItsLastWholeLine) {
+  // Cut in the middle of a key name, of a step number, of the pause's comment, and just
+  // after a line break; then the step of the last whole line that is not a comment.
+  const size_t cuts[] = {recording.find("\n310 Up Right Return\n") + 9,
+                         recording.find("\n500 ") + 2, recording.find("# paused") + 5,
+                         recording.find("\n900\n") + 5};
+  for (const size_t cut : cuts) {
+    ASSERT_LT(cut, recording.size());
+    const std::string text = recording.substr(0, cut);
+    SCOPED_TRACE("cut after \"" + text.substr(text.size() - 12) + "\"");
+    int64_t lastStep = 0;
+    for (const std::string& line : Lines(text.substr(0, text.rfind('\n') + 1)))
+      if (line[0] != '#') lastStep = std::stoll(line);
+    const Session played = Play(text);
+    EXPECT_TRUE(played.endedByItself);
+    EXPECT_EQ(played.exitCode, 0);
+    ASSERT_EQ(static_cast<int64_t>(played.states.size()), lastStep);
+    for (size_t i = 0; i < played.states.size(); ++i)
+      ASSERT_EQ(played.states[i], recorded->states[i]) << "step " << i + 1;
+  }
+}
+
+TEST_F(DemoTest, TheReplayToolReproducesTheRecordedGameStepForStep) {
+  const std::string tool = std::string(NAKRULEN_BINARY_DIR) + "/nakrulen-replay";
+  const fs::path trace = *folder / "trace.jsonl";
+  const std::string command = "'" + tool + "' --dir '" + NAKRULEN_SOURCE_DIR + "' --input '" +
+                              (*folder / "game.txt").string() + "' --trace '" +
+                              trace.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  const std::vector<std::string> lines = Lines(ReadFile(trace));
+  // Its seed and its length come from the recording.
+  ASSERT_EQ(lines.size(), recorded->states.size() + 1);
+  for (size_t step = 1; step < lines.size(); ++step) {
+    json::Value line;
+    ASSERT_TRUE(json::Parse(lines[step], line)) << step;
+    ASSERT_EQ(TraceState(line), recorded->states[step - 1]) << "step " << step;
+  }
+}
+
+}  // namespace
+}  // namespace demo_test
