@@ -218,6 +218,7 @@ TEST_F(ArgumentsTest, BadUseEndsWithOneLineAndStatusTwoAndNoTraceLeft) {
       {"--input", Path("badkey.txt").string(), "--trace", trace},
       {"--input", Path("backwards.txt").string(), "--trace", trace},
       {"--input", Path("zero.txt").string(), "--trace", trace},
+      {"--input", dir_.string(), "--trace", trace},  // a folder
       {"--trace", Path("missing/t.jsonl").string()},
       {"--dir", Path("missing").string(), "--trace", trace},
   };

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# A demo end to end, under Xvfb with real key events: the real game records a short game
+# with --record, played to its game-over screen; nakrulen-replay on the recording ends on a
+# step whose killCount is the count that screen shows (its score line matches the replay's
+# own picture of that count, and not a picture of another count); and --play-demo plays
+# the recording back by itself, showing the same game-over screen and running exactly as
+# many steps, then ends with status 0.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+cd "$(dirname "$0")/../.."
+source tests/scripts/lib_xvfb.sh
+
+work=$(mktemp -d)
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  xdotool keyup Right Left Up Down z 2>/dev/null || true
+  stop_xvfb
+  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb 1280x1024x24
+export SDL_AUDIODRIVER=dummy
+
+# The game-over screen: black where the sea was, the red "GAMEOVER" line in its place.
+is_game_over() {
+  local blue red
+  blue=$(region_mean "$1" 640x480+0+0 blue)
+  red=$(region_mean "$1" 320x48+160+192 red)
+  awk -v b="$blue" -v r="$red" 'BEGIN { exit !(b < 0.02 && r > 0.05) }'
+}
+# Waits up to $2 seconds for window $1 to show the game-over screen; leaves it in $3.
+wait_game_over() {
+  local deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
+    screenshot "$1" "$3" 2>/dev/null && is_game_over "$3" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+# The score line of the game-over screen ("倒したピラニア N匹", white, 32 pixels high).
+score_line() {
+  convert "$1" -crop 400x40+120+316 +repage -colorspace gray "$2"
+}
+# Pixels of two score lines that differ by more than a few levels of grey.
+score_difference() {
+  compare -metric AE -fuzz 12% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true
+}
+
+echo "-- record a game (in the waiting loop; it is played back in the polling one)"
+"$build/nakrulen" --record "$work/game.txt" --low-cpu >"$work/record.log" 2>&1 &
+game=$!
+dialog=$(wait_window "$dialog_title" 20) || fail "the screen-mode dialog did not appear"
+press_keys "$dialog" Return
+main=$(wait_window "$main_title" 20) || fail "no main window after START"
+sleep 2  # the title's prompt shows after 103 steps
+hold_key "$main" space 0.1
+sleep 1.2  # the title fades out
+# Sweep up and down, turning left and right, a pair of torpedoes every eight steps or so;
+# then let go, and the piranhas win.
+xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+for moves in "Right" "Up Left" "Down Left" "Right" "Up Right" "Down Left"; do
+  xdotool keydown $moves
+  for _ in 1 2 3 4 5 6 7 8 9 10 11; do
+    xdotool keydown z
+    sleep 0.05
+    xdotool keyup z
+    sleep 0.08
+  done
+  xdotool keyup $moves
+done
+wait_game_over "$main" 90 "$work/gameover.png" || fail "no game-over screen while recording"
+sleep 2
+press_keys "$main" Escape
+wait_exit "$game" 5 || fail "Escape did not end the recording game"
+game=
+[ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after Escape ($(cat "$work/record.log"))"
+
+head -n 1 "$work/game.txt" | grep -Eq '^# seed: [0-9]+$' || fail "no seed line: $(head -n 1 "$work/game.txt")"
+steps=$(tail -n 1 "$work/game.txt" | cut -d' ' -f1)
+[[ "$steps" =~ ^[0-9]+$ ]] && [ "$steps" -gt 1000 ] || fail "the recording ends on \"$(tail -n 1 "$work/game.txt")\""
+echo "recorded $steps steps, $(grep -vc '^#' "$work/game.txt") lines of keys"
+
+echo "-- replay it"
+"$build/nakrulen-replay" --dir . --input "$work/game.txt" --trace "$work/trace.jsonl" \
+  --shot "$steps:$work/replayed.bmp"
+[ "$(($(wc -l < "$work/trace.jsonl") - 1))" = "$steps" ] || fail "the replay ran another length"
+last=$(tail -n 1 "$work/trace.jsonl")
+kills=$(grep -o '"killCount":[0-9]*' <<<"$last" | cut -d: -f2)
+grep -q '"scene":1,.*"playState":2,' <<<"$last" || fail "the replay does not end on the game-over screen"
+echo "the replay ends on the game-over screen with killCount $kills"
+
+# A game-over screen of another count: no key at all kills nothing; the replay tool's own
+# fight (seed 1) kills some.
+if [ "$kills" != "0" ]; then
+  printf '103 Space\n104\n' >"$work/other.txt"
+else
+  moves=("Right" "Up Left" "Left Down" "Right")
+  { printf '103 Space\n104\n'
+    for step in $(seq 160 4 996); do
+      echo "$step ${moves[step / 90 % 4]}$( ((step % 8)) || echo ' Z')"
+    done
+    echo 1000
+  } >"$work/other.txt"
+fi
+"$build/nakrulen-replay" --dir . --input "$work/other.txt" --steps 4000 \
+  --trace "$work/other.jsonl" --shot "4000:$work/other.bmp"
+other=$(tail -n 1 "$work/other.jsonl" | grep -o '"killCount":[0-9]*' | cut -d: -f2)
+[ "$other" != "$kills" ] || fail "the other game also killed $kills"
+
+score_line "$work/gameover.png" "$work/score-game.png"
+score_line "$work/replayed.bmp" "$work/score-replayed.png"
+score_line "$work/other.bmp" "$work/score-other.png"
+same=$(score_difference "$work/score-game.png" "$work/score-replayed.png")
+different=$(score_difference "$work/score-game.png" "$work/score-other.png")
+echo "score line: $same pixels apart from the replay's ($kills), $different from $other's"
+[ "$same" -le 20 ] || fail "the game-over screen does not show the replay's $kills kills ($same pixels differ)"
+[ "$different" -ge 100 ] || fail "the score line cannot tell $kills from $other ($different pixels)"
+
+echo "-- play it back"
+"$build/nakrulen" --play-demo "$work/game.txt" --frame-stats >"$work/play.log" 2>&1 &
+game=$!
+dialog=$(wait_window "$dialog_title" 20) || fail "the screen-mode dialog did not appear for the demo"
+press_keys "$dialog" Return
+main=$(wait_window "$main_title" 20) || fail "no main window for the demo"
+wait_game_over "$main" 120 "$work/played.png" || fail "the demo shows no game-over screen"
+score_line "$work/played.png" "$work/score-played.png"
+played=$(score_difference "$work/score-game.png" "$work/score-played.png")
+[ "$played" -le 20 ] || fail "the demo's game-over screen differs from the game's ($played pixels)"
+wait_exit "$game" 10 || fail "the demo did not end the game"
+game=
+[ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after the demo ($(cat "$work/play.log"))"
+grep -q "frame stats: $steps steps, " "$work/play.log" ||
+  fail "the demo ran another number of steps than $steps: $(cat "$work/play.log")"
+echo "e2e demo passed"
