@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -27,6 +26,7 @@
 #include "scenes/sequencer.h"
 #include "scenes/title.h"
 #include "tests/replay/json_lite.h"
+#include "tests/replay/replay_support.h"
 #include "tests/support/game_globals.h"
 
 namespace demo_test {
@@ -161,16 +161,8 @@ inline Session RunSession(const GameOptions& options, std::time_t calendar, cons
   return session;
 }
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using replay_test::ReadFile;
+using replay_test::WriteFile;
 
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

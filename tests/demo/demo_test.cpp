@@ -182,5 +182,19 @@ TEST_F(DemoTest, TheReplayToolReproducesTheRecordedGameStepForStep) {
   }
 }
 
+// The demo that comes with the source still plays its game, to the game-over screen with
+// the eleven piranhas the README speaks of.
+TEST(ShippedDemo, PlaysItsGameToTheGameOverScreen) {
+  GameOptions options;
+  options.playDemoFile = std::string(NAKRULEN_SOURCE_DIR) + "/docs/demo.txt";
+  const Session played = RunSession(options, 1, [](MemoryPlatform&, int64_t) {});
+  EXPECT_TRUE(played.endedByItself);
+  EXPECT_EQ(played.exitCode, 0);
+  EXPECT_EQ(played.states.size(), 2395u);
+  EXPECT_EQ(currentScene, Play);
+  EXPECT_EQ(playState, GameOver);
+  EXPECT_EQ(ObjectPool.killCount, 11);
+}
+
 }  // namespace
 }  // namespace demo_test

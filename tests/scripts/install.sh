@@ -54,7 +54,7 @@ done
 cmp -s "$prefix/share/man/man6/nakrulen.6" dist/nakrulen.6 || fail "the manual page installed wrong"
 groff -k -man -Tutf8 -ww -P-cbou "$prefix/share/man/man6/nakrulen.6" >"$work/man.txt" 2>"$work/man.err"
 [ ! -s "$work/man.err" ] || fail "the manual page does not format cleanly: $(cat "$work/man.err")"
-for section in NAME SYNOPSIS OPTIONS --low-cpu CONTROLS Gamepad FILES ENVIRONMENT SDL_VIDEODRIVER \
+for section in NAME SYNOPSIS OPTIONS --low-cpu --record --play-demo CONTROLS Gamepad FILES ENVIRONMENT SDL_VIDEODRIVER \
                SDL_AUDIODRIVER SDL_RENDER_DRIVER; do
   grep -q -e "$section" "$work/man.txt" || fail "the manual page has no $section"
 done
