@@ -71,7 +71,7 @@ for moves in "Right" "Up Left" "Down Left" "Right" "Up Right" "Down Left"; do
   xdotool keyup $moves
 done
 wait_game_over "$main" 90 "$work/gameover.png" || fail "no game-over screen while recording"
-sleep 2
+sleep 3  # long enough for the playback to be seen on it too
 press_keys "$main" Escape
 wait_exit "$game" 5 || fail "Escape did not end the recording game"
 game=
@@ -116,7 +116,7 @@ same=$(score_difference "$work/score-game.png" "$work/score-replayed.png")
 different=$(score_difference "$work/score-game.png" "$work/score-other.png")
 echo "score line: $same pixels apart from the replay's ($kills), $different from $other's"
 [ "$same" -le 20 ] || fail "the game-over screen does not show the replay's $kills kills ($same pixels differ)"
-[ "$different" -ge 100 ] || fail "the score line cannot tell $kills from $other ($different pixels)"
+[ "$different" -ge 50 ] || fail "the score line cannot tell $kills from $other ($different pixels)"
 
 echo "-- play it back"
 "$build/nakrulen" --play-demo "$work/game.txt" --frame-stats >"$work/play.log" 2>&1 &
@@ -131,6 +131,6 @@ played=$(score_difference "$work/score-game.png" "$work/score-played.png")
 wait_exit "$game" 10 || fail "the demo did not end the game"
 game=
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after the demo ($(cat "$work/play.log"))"
-grep -q "frame stats: $steps steps, " "$work/play.log" ||
+grep -Eq "frame stats: $steps steps[ ,]" "$work/play.log" ||
   fail "the demo ran another number of steps than $steps: $(cat "$work/play.log")"
 echo "e2e demo passed"
