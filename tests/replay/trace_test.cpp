@@ -114,6 +114,31 @@ TEST_F(TraceTest, SameSeedAndScriptGiveTheSameBytes) {
   EXPECT_NE(ReadFile(Path("trace.jsonl")), first) << "the seed must steer the piranhas";
 }
 
+// A recorded game (a script with the seed line) brings its seed and its length; --seed and
+// --steps still have the last word.
+TEST_F(TraceTest, ARecordingGivesTheSeedAndTheLengthUnlessTheyAreGiven) {
+  const std::string body = FightScript();  // its last line is step 1000
+  WriteFile(Path("plain.txt"), body);
+  WriteFile(Path("recorded.txt"), "# seed: 7\n" + body);
+  const auto run = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--dir", kSourceDir, "--trace", "-"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult result = Replay(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.out;
+  };
+  const std::string recorded = run({"--input", Path("recorded.txt").string()});
+  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), '\n'), 1001);
+  EXPECT_EQ(recorded,
+            run({"--input", Path("plain.txt").string(), "--seed", "7", "--steps", "1000"}));
+  const std::string otherSeed = run({"--input", Path("recorded.txt").string(), "--seed", "8"});
+  EXPECT_EQ(std::count(otherSeed.begin(), otherSeed.end(), '\n'), 1001);
+  EXPECT_NE(otherSeed, recorded);
+  const std::string shorter = run({"--input", Path("recorded.txt").string(), "--steps", "50"});
+  EXPECT_EQ(shorter, recorded.substr(0, shorter.size()));
+  EXPECT_EQ(std::count(shorter.begin(), shorter.end(), '\n'), 51);
+}
+
 using GameTest = ReplayTest;
 
 TEST_F(GameTest, WithoutInputThePiranhasSinkTheSubmarineAndNoneIsCounted) {

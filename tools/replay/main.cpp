@@ -19,10 +19,10 @@
 #include "app/app.h"
 #include "app/resources.h"
 #include "audio/sound.h"
+#include "input/input_script.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
-#include "input/input_script.h"
 #include "tools/replay/tee_platform.h"
 #include "tools/replay/trace.h"
 
