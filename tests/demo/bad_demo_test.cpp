@@ -18,22 +18,22 @@ struct Outcome {
 
 // The real game with these arguments, without a display: one that got as far as opening a
 // window would say more than one line.
-Outcome RunGame(const TempDir& folder, const std::string& arguments) {
+Outcome RunGame(const testsupport::ScratchDir& folder, const std::string& arguments) {
   const std::string game = std::string(NAKRULEN_BINARY_DIR) + "/nakrulen";
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 '" + game + "' " +
-                              arguments + " > '" + (folder / "out").string() + "' 2> '" +
-                              (folder / "err").string() + "' < /dev/null";
+                              arguments + " > '" + (folder.path() / "out").string() + "' 2> '" +
+                              (folder.path() / "err").string() + "' < /dev/null";
   const int raw = std::system(command.c_str());
   Outcome outcome;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = ReadFile(folder / "out");
-  outcome.err = ReadFile(folder / "err");
+  outcome.out = ReadFile(folder.path() / "out");
+  outcome.err = ReadFile(folder.path() / "err");
   return outcome;
 }
 
 TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
-  TempDir folder;
-  fs::create_directory(folder / "folder");
+  testsupport::ScratchDir folder;
+  fs::create_directory(folder.path() / "folder");
   struct Case {
     const char* name;
     const char* text;  // null: no such file is written
@@ -51,7 +51,7 @@ TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path file = folder / c.name;
+    const fs::path file = folder.path() / c.name;
     if (c.text != nullptr) WriteFile(file, c.text);
     const Outcome run = RunGame(folder, "--play-demo '" + file.string() + "'");
     EXPECT_EQ(run.status, 2);
@@ -64,9 +64,9 @@ TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
 }
 
 TEST(BadDemo, ARecordingThatCannotBeCreatedKeepsTheGameFromStarting) {
-  TempDir folder;
-  fs::create_directory(folder / "folder");
-  for (const fs::path& file : {folder / "missing" / "game.txt", folder / "folder"}) {
+  testsupport::ScratchDir folder;
+  fs::create_directory(folder.path() / "folder");
+  for (const fs::path& file : {folder.path() / "missing" / "game.txt", folder.path() / "folder"}) {
     SCOPED_TRACE(file.string());
     const Outcome run = RunGame(folder, "--record '" + file.string() + "'");
     EXPECT_EQ(run.status, 2);
@@ -75,7 +75,7 @@ TEST(BadDemo, ARecordingThatCannotBeCreatedKeepsTheGameFromStarting) {
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
-  EXPECT_TRUE(fs::is_directory(folder / "folder"));
+  EXPECT_TRUE(fs::is_directory(folder.path() / "folder"));
 }
 
 // A disk that fills up on the way: the game plays on, and at the end the recording is said

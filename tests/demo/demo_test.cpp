@@ -60,9 +60,9 @@ void HoldOtherKeys(MemoryPlatform& m, int64_t step) {
 class DemoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder = new TempDir();
+    folder = new testsupport::ScratchDir();
     GameOptions options;
-    options.recordFile = (*folder / "game.txt").string();
+    options.recordFile = (folder->path() / "game.txt").string();
     options.lowCpu = true;  // recorded in the waiting loop, played back in the polling one
     recorded = new Session(RunSession(options, kRecordedSeed, PlayAGame, {400, 40}));
     recording = ReadFile(options.recordFile);
@@ -74,17 +74,17 @@ class DemoTest : public ::testing::Test {
 
   // Plays this text as a demo.
   Session Play(const std::string& text, Pause pause = {}) {
-    WriteFile(*folder / "played.txt", text);
+    WriteFile(folder->path() / "played.txt", text);
     GameOptions options;
-    options.playDemoFile = (*folder / "played.txt").string();
+    options.playDemoFile = (folder->path() / "played.txt").string();
     return RunSession(options, 99, HoldOtherKeys, pause);
   }
 
-  static TempDir* folder;
+  static testsupport::ScratchDir* folder;
   static Session* recorded;
   static std::string recording;
 };
-TempDir* DemoTest::folder = nullptr;
+testsupport::ScratchDir* DemoTest::folder = nullptr;
 Session* DemoTest::recorded = nullptr;
 std::string DemoTest::recording;
 
@@ -166,9 +166,9 @@ TEST_F(DemoTest, ADemoCutOffInTheMiddleOfALinePlaysUpToItsLastWholeLine) {
 
 TEST_F(DemoTest, TheReplayToolReproducesTheRecordedGameStepForStep) {
   const std::string tool = std::string(NAKRULEN_BINARY_DIR) + "/nakrulen-replay";
-  const fs::path trace = *folder / "trace.jsonl";
+  const fs::path trace = folder->path() / "trace.jsonl";
   const std::string command = "'" + tool + "' --dir '" + NAKRULEN_SOURCE_DIR + "' --input '" +
-                              (*folder / "game.txt").string() + "' --trace '" +
+                              (folder->path() / "game.txt").string() + "' --trace '" +
                               trace.string() + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;

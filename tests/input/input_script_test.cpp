@@ -1,11 +1,9 @@
 // Input scripts: the seed line, recordings cut off while written, the lines a recording
 // writes and reads back, reading files; and the poll's key state hook that demos use.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "input/input.h"
 #include "input/input_script.h"
 #include "tests/input/input_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -140,10 +139,9 @@ TEST(InputScript, KeyLinesNameTheKeysTheGameReadsAndReadBackTheSame) {
 }
 
 TEST(InputScript, ReadingAFileSaysWhyItCannot) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("input-script-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "script.txt", std::ios::binary) << "1 Z\n2\n";
+  const testsupport::ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.path();
+  scratch.Write("script.txt", std::string("1 Z\n2\n"));
   std::string text, error;
   EXPECT_TRUE(inputscript::ReadScriptFile((dir / "script.txt").string(), text, error));
   EXPECT_EQ(text, "1 Z\n2\n");
@@ -152,7 +150,6 @@ TEST(InputScript, ReadingAFileSaysWhyItCannot) {
   EXPECT_TRUE(text.empty());
   EXPECT_FALSE(inputscript::ReadScriptFile((dir / "missing.txt").string(), text, error));
   EXPECT_EQ(error, "No such file or directory");
-  std::filesystem::remove_all(dir);
 }
 
 // ---- The poll's key state hook ---------------------------------------------------------

@@ -77,9 +77,11 @@ wait_exit "$game" 5 || fail "Escape did not end the recording game"
 game=
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after Escape ($(cat "$work/record.log"))"
 
-head -n 1 "$work/game.txt" | grep -Eq '^# seed: [0-9]+$' || fail "no seed line: $(head -n 1 "$work/game.txt")"
+head -n 1 "$work/game.txt" | grep -Eq '^# seed: [0-9]+$' ||
+  fail "no seed line: $(head -n 1 "$work/game.txt")"
 steps=$(tail -n 1 "$work/game.txt" | cut -d' ' -f1)
-[[ "$steps" =~ ^[0-9]+$ ]] && [ "$steps" -gt 1000 ] || fail "the recording ends on \"$(tail -n 1 "$work/game.txt")\""
+[[ "$steps" =~ ^[0-9]+$ ]] && [ "$steps" -gt 1000 ] ||
+  fail "the recording ends on \"$(tail -n 1 "$work/game.txt")\""
 echo "recorded $steps steps, $(grep -vc '^#' "$work/game.txt") lines of keys"
 
 echo "-- replay it"
@@ -88,7 +90,8 @@ echo "-- replay it"
 [ "$(($(wc -l < "$work/trace.jsonl") - 1))" = "$steps" ] || fail "the replay ran another length"
 last=$(tail -n 1 "$work/trace.jsonl")
 kills=$(grep -o '"killCount":[0-9]*' <<<"$last" | cut -d: -f2)
-grep -q '"scene":1,.*"playState":2,' <<<"$last" || fail "the replay does not end on the game-over screen"
+grep -q '"scene":1,.*"playState":2,' <<<"$last" ||
+  fail "the replay does not end on the game-over screen"
 echo "the replay ends on the game-over screen with killCount $kills"
 
 # A game-over screen of another count: no key at all kills nothing; the replay tool's own
@@ -115,13 +118,14 @@ score_line "$work/other.bmp" "$work/score-other.png"
 same=$(score_difference "$work/score-game.png" "$work/score-replayed.png")
 different=$(score_difference "$work/score-game.png" "$work/score-other.png")
 echo "score line: $same pixels apart from the replay's ($kills), $different from $other's"
-[ "$same" -le 20 ] || fail "the game-over screen does not show the replay's $kills kills ($same pixels differ)"
+[ "$same" -le 20 ] ||
+  fail "the game-over screen does not show the replay's $kills kills ($same pixels differ)"
 [ "$different" -ge 50 ] || fail "the score line cannot tell $kills from $other ($different pixels)"
 
 echo "-- play it back"
 "$build/nakrulen" --play-demo "$work/game.txt" --frame-stats >"$work/play.log" 2>&1 &
 game=$!
-dialog=$(wait_window "$dialog_title" 20) || fail "the screen-mode dialog did not appear for the demo"
+dialog=$(wait_window "$dialog_title" 20) || fail "no screen-mode dialog for the demo"
 press_keys "$dialog" Return
 main=$(wait_window "$main_title" 20) || fail "no main window for the demo"
 wait_game_over "$main" 120 "$work/played.png" || fail "the demo shows no game-over screen"
