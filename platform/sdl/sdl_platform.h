@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,19 @@ Result CreateSoundDevice(sound::Device** out);
 // ---- Text -----------------------------------------------------------------------------
 // Shift-JIS (code page 932) to UTF-8; invalid bytes become U+FFFD.
 std::string SjisToUtf8(const char* text);
+// A code of CP932 (one byte, or lead byte << 8 | trail byte) that the C library's converter
+// lacks or reads otherwise, and the character it stands for.
+struct Cp932Gap {
+  uint16_t code;
+  char32_t codePoint;
+};
+// Those codes in ascending order: none on the desktop, where glibc knows all of CP932; on
+// the web a table made at build time from what Emscripten's C library lacks.
+std::span<const Cp932Gap> Cp932Gaps();
 // A font file for a face, found through fontconfig: the face itself when installed, else
 // an installed Japanese gothic of the same spacing (monospace, or proportional), else any
 // font covering Japanese. Empty when no Japanese font is installed. faceUtf8 may be empty.
+// On the web: the bundled IPAGothic for every face.
 std::string FindJapaneseFont(const std::string& faceUtf8, bool proportional);
 // The file of an installed outline font of any language (sans-serif first); empty when there
 // is none.

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "platform/sdl/sdl_platform.h"
+#ifdef NAKRULEN_WEB
+#include "platform/sdl/web/browser.h"
+#endif
 
 namespace platform::sdl {
 
@@ -659,6 +662,9 @@ void Dialog::Draw() {
 
 intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue,
                    const DialogOptions& options) {
+#ifdef NAKRULEN_WEB
+  const web::DialogCanvas canvas;  // outlives the dialog's window
+#endif
   Dialog modal(dialog, proc, queue, options);
   if (!modal.Open()) return -1;
   Dialog* outer = activeDialog;

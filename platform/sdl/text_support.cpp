@@ -1,7 +1,8 @@
-// Shift-JIS conversion and the lookup of a Japanese font file through fontconfig.
-#include <fontconfig/fontconfig.h>
+// Shift-JIS (code page 932) to UTF-8 through the C library's iconv, with the codes its
+// converter lacks or reads otherwise taken from Cp932Gaps().
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -9,6 +10,62 @@
 #include "platform/sdl/sdl_platform.h"
 
 namespace platform::sdl {
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// The first byte of a two-byte character of CP932.
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Converts bytes with the converter; an invalid or incomplete sequence costs one byte, which
+// becomes U+FFFD.
+void Convert(iconv_t cd, const char* text, size_t length, std::string& out) {
+  char* in = const_cast<char*>(text);
+  size_t inLeft = length;
+  char chunk[256];
+  while (inLeft > 0) {
+    char* outPtr = chunk;
+    size_t outLeft = sizeof chunk;
+    const size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    out.append(chunk, sizeof chunk - outLeft);
+    if (result == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      out += kReplacement;
+      ++in;
+      --inLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+}
+
+const Cp932Gap* FindGap(std::span<const Cp932Gap> gaps, uint16_t code) {
+  const auto found = std::lower_bound(gaps.begin(), gaps.end(), code,
+                                      [](const Cp932Gap& gap, uint16_t c) { return gap.code < c; });
+  return found != gaps.end() && found->code == code ? &*found : nullptr;
+}
+
+}  // namespace
 
 std::string SjisToUtf8(const char* text) {
   std::string out;
@@ -20,103 +77,26 @@ std::string SjisToUtf8(const char* text) {
     for (const char* p = text; *p; ++p) out += (static_cast<unsigned char>(*p) < 0x80) ? *p : '?';
     return out;
   }
-  size_t inLeft = std::strlen(text);
-  char* in = const_cast<char*>(text);
-  char chunk[256];
-  while (inLeft > 0) {
-    char* outPtr = chunk;
-    size_t outLeft = sizeof chunk;
-    size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(chunk, sizeof chunk - outLeft);
-    if (result == static_cast<size_t>(-1)) {
-      if (errno == E2BIG) continue;
-      // An invalid or incomplete sequence: replace one byte and go on.
-      out += "\xEF\xBF\xBD";  // U+FFFD
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  // The converter takes every run of characters between two gaps at once.
+  const std::span<const Cp932Gap> gaps = Cp932Gaps();
+  const char* run = text;
+  const char* p = text;
+  while (!gaps.empty() && *p != '\0') {
+    const auto lead = static_cast<unsigned char>(p[0]);
+    const bool twoBytes = IsLeadByte(lead) && p[1] != '\0';
+    const uint16_t code =
+        twoBytes ? static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(p[1])) : lead;
+    const char* next = p + (twoBytes ? 2 : 1);
+    if (const Cp932Gap* gap = FindGap(gaps, code)) {
+      Convert(cd, run, static_cast<size_t>(p - run), out);
+      AppendUtf8(out, gap->codePoint);
+      run = next;
     }
+    p = next;
   }
+  Convert(cd, run, std::strlen(run), out);
   iconv_close(cd);
   return out;
-}
-
-namespace {
-
-// The file of the best match for a pattern (which it takes), if that match covers Japanese
-// or, with anyLanguage, if it is an outline font (SDL_ttf draws a text at any size with it).
-std::string MatchFile(FcPattern* pattern, bool anyLanguage = false) {
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  std::string file;
-  if (match != nullptr) {
-    FcLangSet* langs = nullptr;
-    FcChar8* path = nullptr;
-    FcBool outline = FcFalse;
-    const bool fits =
-        anyLanguage
-            ? FcPatternGetBool(match, FC_OUTLINE, 0, &outline) == FcResultMatch && outline
-            : FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                  FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
-    if (fits && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-      file = reinterpret_cast<const char*>(path);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return file;
-}
-
-std::string MatchFamily(const char* family, int spacing) {
-  FcPattern* pattern = FcPatternCreate();
-  if (family != nullptr && *family != '\0')
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  if (spacing >= 0) FcPatternAddInteger(pattern, FC_SPACING, spacing);
-  FcLangSet* ja = FcLangSetCreate();
-  FcLangSetAdd(ja, reinterpret_cast<const FcChar8*>("ja"));
-  FcPatternAddLangSet(pattern, FC_LANG, ja);
-  FcLangSetDestroy(ja);
-  return MatchFile(pattern);
-}
-
-// A family name is taken only when the matched font really carries that family: fontconfig
-// answers every request with some font.
-bool HasFamily(const std::string& file, const char* family) {
-  FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0,
-                                       nullptr, nullptr);
-  if (pattern == nullptr) return false;
-  bool found = false;
-  FcChar8* name = nullptr;
-  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) found = true;
-  }
-  FcPatternDestroy(pattern);
-  return found;
-}
-
-}  // namespace
-
-std::string FindJapaneseFont(const std::string& faceUtf8, bool proportional) {
-  if (!FcInit()) return {};
-  if (!faceUtf8.empty()) {
-    std::string file = MatchFamily(faceUtf8.c_str(), -1);
-    if (!file.empty() && HasFamily(file, faceUtf8.c_str())) return file;
-  }
-  const char* gothic = proportional ? "IPAPGothic" : "IPAGothic";
-  std::string file = MatchFamily(gothic, -1);
-  if (!file.empty() && HasFamily(file, gothic)) return file;
-  file = MatchFamily("sans-serif", proportional ? FC_PROPORTIONAL : FC_MONO);
-  if (!file.empty()) return file;
-  return MatchFamily(nullptr, -1);
-}
-
-std::string FindAnyFont() {
-  if (!FcInit()) return {};
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-  return MatchFile(pattern, true);
 }
 
 }  // namespace platform::sdl

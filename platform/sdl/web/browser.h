@@ -1,0 +1,32 @@
+// What the SDL platform does differently in a browser (the build of tools/web/build.sh).
+// The page has two canvases in one place: the game's ("canvas", where SDL draws) and the
+// screen-mode dialog's, which draws with a 2D context and so may not share the game's canvas,
+// whose WebGL context the accelerated device needs.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace platform::sdl::web {
+
+// While one lives, windows SDL creates go onto the dialog's canvas; afterwards the game's
+// canvas is SDL's again, and the dialog's is hidden.
+class DialogCanvas {
+ public:
+  DialogCanvas();
+  ~DialogCanvas();
+  DialogCanvas(const DialogCanvas&) = delete;
+  DialogCanvas& operator=(const DialogCanvas&) = delete;
+};
+
+// Asks the browser to show the window's canvas full screen, as large as it fits with its
+// 4:3 shape kept (black beside it), or to leave full screen. Browsers grant full screen only
+// in answer to an input event; SDL asks again at the next one (the key's release) if need be.
+void SetFullScreen(SDL_Window* window, bool fullScreen);
+
+// Gives the browser the thread until a message arrives or timeoutMs have passed (Asyncify:
+// the call returns once the browser has run its event handlers and drawn).
+void YieldUntilMessage(uint32_t timeoutMs);
+
+}  // namespace platform::sdl::web

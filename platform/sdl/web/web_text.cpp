@@ -1,0 +1,23 @@
+// The text services in the browser: the IPAGothic file bundled with the page (its licence
+// text beside it) for every face, Japanese or not. The CP932 codes Emscripten's C library lacks come from a
+// table generated at build time (tools/web/cp932_gaps.py).
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/sdl/sdl_platform.h"
+
+namespace platform::sdl {
+
+namespace {
+constexpr char kBundledFont[] = "/fonts/ipag.ttf";
+}  // namespace
+
+std::string FindJapaneseFont(const std::string&, bool) {
+  struct stat info {};
+  return stat(kBundledFont, &info) == 0 ? kBundledFont : "";
+}
+
+std::string FindAnyFont() { return FindJapaneseFont({}, false); }
+
+}  // namespace platform::sdl

@@ -1,0 +1,201 @@
+// The web build in a real browser: headless Chromium loads the page from a local server,
+// START is clicked in the screen-mode dialog, the title shows the veiled sea, a held Space
+// starts a game and Z fires torpedoes that can be seen; the Web Audio context runs after
+// the click, Escape ends the game and the page says so, and the console has no error.
+//
+//   node tests/web/browser_test.mjs BUILD_WEB_DIR [--shots DIR] [--measure]
+//
+// --shots DIR also saves the dialog, title, play and game-over screens as PNG files (the
+// game-over screen takes a game lost, about a minute); --measure plays 10 s and prints
+// the frame-statistics line and the renderer processes' CPU time over those 10 s.
+import { writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, serve, sleep } from './browser.mjs';
+
+const args = process.argv.slice(2);
+const buildDir = args[0];
+const shotsDir = args.includes('--shots') ? args[args.indexOf('--shots') + 1] : null;
+const measure = args.includes('--measure');
+if (!buildDir || !existsSync(join(buildDir, 'nakrulen.html')) || (args.includes('--shots') && !shotsDir)) {
+  console.error('usage: browser_test.mjs BUILD_WEB_DIR [--shots DIR] [--measure]');
+  process.exit(2);
+}
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) {
+    ++passed;
+    console.log(`ok   ${what}`);
+  } else {
+    ++failed;
+    console.log(`FAIL ${what}${detail ? `: ${detail}` : ''}`);
+  }
+  return ok;
+}
+
+function save(name, shot) {
+  if (!shotsDir) return;
+  mkdirSync(shotsDir, { recursive: true });
+  writeFileSync(join(shotsDir, `${name}.png`), shot.png);
+}
+
+// Colours of the game's pictures, as the desktop end-to-end test knows them.
+const near = ([r, g, b], [R, G, B], tolerance = 3) =>
+  Math.abs(r - R) <= tolerance && Math.abs(g - G) <= tolerance && Math.abs(b - B) <= tolerance;
+const submarineYellow = [250, 212, 52];
+const torpedoGreys = [[124, 130, 146], [180, 186, 198]];
+
+function meanOf(shot, x0, y0, size) {
+  const sum = [0, 0, 0];
+  for (let y = y0; y < y0 + size; ++y)
+    for (let x = x0; x < x0 + size; ++x) shot.pixel(x, y).forEach((v, i) => { sum[i] += v; });
+  return sum.map((v) => v / (size * size) / 255);
+}
+
+// The title: the sea (0, 50, 255) under the white veil of alpha 100.
+function isVeiledSea(shot) {
+  const [red, , blue] = meanOf(shot, 20, 240, 40);
+  return red > 0.33 && red < 0.47 && blue > 0.95;
+}
+
+// Torpedo greys ahead of the submarine's nose (its yellow hull's right edge).
+function torpedoPixels(shot) {
+  let nose = -1;
+  for (let y = 0; y < shot.height; ++y)
+    for (let x = 0; x < shot.width; ++x) if (near(shot.pixel(x, y), submarineYellow)) nose = Math.max(nose, x);
+  if (nose < 0) return -1;
+  let count = 0;
+  for (let y = 70; y < 410; ++y)
+    for (let x = nose + 4; x < shot.width; ++x)
+      if (torpedoGreys.some((grey) => near(shot.pixel(x, y), grey))) ++count;
+  return count;
+}
+
+// The game-over screen: black, the red lines of text at the top.
+function isGameOver(shot) {
+  let red = 0;
+  for (let y = 120; y < 240; ++y)
+    for (let x = 150; x < 490; ++x) {
+      const [r, g, b] = shot.pixel(x, y);
+      if (r > 200 && g < 60 && b < 60) ++red;
+    }
+  return red > 300 && meanOf(shot, 20, 20, 40).every((v) => v < 0.02);
+}
+
+const gameCanvasIsUp = `document.getElementById('canvas') === Module.gameCanvas &&
+  Module.gameCanvas.width === 640 && Module.gameCanvas.height === 480`;
+
+async function openDialog(page, url) {
+  await page.goto(url);
+  await page.waitFor(`typeof Module === 'object' && Module.dialogCanvas &&
+    document.getElementById('canvas') === Module.dialogCanvas && Module.dialogCanvas.width > 0`,
+  90, 'the screen-mode dialog');
+  await sleep(500);  // its first picture
+}
+
+async function clickStart(page) {
+  // START's rectangle in the dialog's own units: 8, 64, 72 x 16 of a 90 x 115 dialog.
+  const dialog = await page.rect('#canvas');
+  await page.click(dialog.x + dialog.width * (8 + 36) / 90, dialog.y + dialog.height * (64 + 8) / 115);
+  await page.waitFor(gameCanvasIsUp, 20, 'the game\'s canvas after START');
+}
+
+async function screen(page) {
+  const area = await page.rect('#canvas');
+  return page.screenshot({ x: area.x, y: area.y, width: area.width, height: area.height });
+}
+
+async function waitForScreen(page, test, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const shot = await screen(page);
+    if (test(shot) || Date.now() > deadline) return shot;
+    await sleep(200);
+  }
+}
+
+async function play(page, url) {
+  await openDialog(page, url);
+  const dialogShot = await screen(page);
+  save('dialog', dialogShot);
+  const face = [212, 208, 200];
+  let facePixels = 0;
+  for (let y = 0; y < dialogShot.height; ++y)
+    for (let x = 0; x < dialogShot.width; ++x) if (near(dialogShot.pixel(x, y), face, 0)) ++facePixels;
+  check(facePixels > dialogShot.width * dialogShot.height / 2, 'the dialog is drawn in the page',
+    `${facePixels} pixels of its face colour`);
+
+  const clickedAt = Date.now();
+  const cpuAtClick = page.browser.rendererCpuSeconds();
+  await clickStart(page);
+  const title = await waitForScreen(page, isVeiledSea, 10);
+  save('title', title);
+  check(isVeiledSea(title), 'the title shows the veiled sea', meanOf(title, 20, 240, 40).join(' '));
+  const audio = await page.evaluate(
+    'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  check(audio === 'running', 'the Web Audio context runs after the click', audio);
+
+  await page.holdKey('Space', 100);
+  await sleep(1300);  // the title fades out over 51 steps, then play begins
+  const start = await screen(page);
+  check(torpedoPixels(start) === 0, 'a game starts with the submarine and no torpedo',
+    `torpedo pixels ${torpedoPixels(start)}`);
+  await page.holdKey('KeyZ', 100);
+  await sleep(600);
+  const fired = await screen(page);
+  save('play', fired);
+  const torpedoes = torpedoPixels(fired);
+  check(torpedoes > 150, 'Z fires torpedoes that can be seen', `${torpedoes} torpedo pixels`);
+
+  if (measure) {
+    const untilTen = 10000 - (Date.now() - clickedAt);
+    if (untilTen > 0) await sleep(untilTen);
+  }
+  const cpu = page.browser.rendererCpuSeconds() - cpuAtClick;
+  const seconds = (Date.now() - clickedAt) / 1000;
+  await page.holdKey('Escape', 50);
+  await page.waitFor('!document.getElementById("ended").hidden', 5, 'the page\'s end notice')
+    .then(() => check(true, 'Escape ends the game and the page says so'),
+      (error) => check(false, 'Escape ends the game and the page says so', error.message));
+  const stats = page.console.find(({ text }) => /frame statistics|steps/.test(text));
+  check(Boolean(stats), 'the frame statistics are printed to the console at the end');
+  if (measure) {
+    console.log(`frame statistics: ${stats ? stats.text : '(none)'}`);
+    console.log(`renderer CPU: ${cpu.toFixed(2)} s over ${seconds.toFixed(1)} s ` +
+      `(${(100 * cpu / seconds).toFixed(1)} %)`);
+  }
+}
+
+async function restartAndLose(page) {
+  await page.evaluate('document.getElementById("restart").click()');
+  await page.waitFor(`typeof Module === 'object' && Module.dialogCanvas &&
+    document.getElementById('canvas') === Module.dialogCanvas && Module.dialogCanvas.width > 0`,
+  90, 'the dialog again after Play again');
+  check(true, 'Play again starts the game anew');
+  if (!shotsDir) return;
+  await sleep(500);
+  await clickStart(page);
+  await waitForScreen(page, isVeiledSea, 10);
+  await page.holdKey('Space', 100);
+  const over = await waitForScreen(page, isGameOver, 240);
+  save('gameover', over);
+  check(isGameOver(over), 'a lost game ends on the game-over screen');
+}
+
+const server = await serve(buildDir);
+const browser = await Browser.launch();
+try {
+  const page = await browser.newPage();
+  await play(page, `${server.url}nakrulen.html`);
+  await restartAndLose(page);
+  check(page.errors.length === 0, 'the console shows no error', page.errors.join(' | '));
+} catch (error) {
+  check(false, 'the browser test ran to its end', error.stack);
+  if (browser.stderr) console.log(browser.stderr.split('\n').slice(-15).join('\n'));
+} finally {
+  await browser.close();
+  await server.close();
+}
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);

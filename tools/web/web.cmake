@@ -1,0 +1,88 @@
+# The browser build (emcmake cmake, driven by tools/web/build.sh): the game's page
+# nakrulen.html with nakrulen.js, .wasm and .data (the res/ files and the Japanese font).
+# SDL2, SDL2_ttf and FreeType are the static WebAssembly builds in NAKRULEN_WEB_PREFIX;
+# none of Emscripten's ports is used.
+
+# SDL2, SDL2_ttf and FreeType from the prefix, as one target.
+set(NAKRULEN_WEB_PREFIX "" CACHE PATH "Where tools/web/build.sh installed SDL2, SDL2_ttf, FreeType")
+foreach(web_library SDL2_ttf SDL2 freetype)
+  if(NOT EXISTS "${NAKRULEN_WEB_PREFIX}/lib/lib${web_library}.a")
+    message(FATAL_ERROR "No lib${web_library}.a in NAKRULEN_WEB_PREFIX (${NAKRULEN_WEB_PREFIX}): "
+                        "build the browser version with tools/web/build.sh")
+  endif()
+endforeach()
+add_library(web_sdl INTERFACE)
+target_include_directories(web_sdl INTERFACE "${NAKRULEN_WEB_PREFIX}/include/SDL2"
+                                             "${NAKRULEN_WEB_PREFIX}/include/freetype2")
+target_link_libraries(web_sdl INTERFACE "${NAKRULEN_WEB_PREFIX}/lib/libSDL2_ttf.a"
+                      "${NAKRULEN_WEB_PREFIX}/lib/libSDL2.a"
+                      "${NAKRULEN_WEB_PREFIX}/lib/libfreetype.a")
+# What SDL's Emscripten code calls in the JavaScript runtime (listed in a file: the names
+# begin with a dollar sign, which no shell or make should see).
+target_link_options(web_sdl INTERFACE -lGL -lEGL -lhtml5
+  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/sdl_runtime_functions.json")
+
+# The SDL platform with the browser's own files in place of the desktop's fontconfig lookup
+# (platform/sdl/web/), and the table of CP932 codes that Emscripten's C library lacks.
+function(nakrulen_web_platform target)
+  get_target_property(web_sources ${target} SOURCES)
+  list(FILTER web_sources EXCLUDE REGEX "/platform/sdl/desktop_text\\.cpp$")
+  file(GLOB web_own CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/sdl/web/*.cpp)
+  set_target_properties(${target} PROPERTIES SOURCES "${web_sources};${web_own}")
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
+  target_compile_definitions(${target} PUBLIC NAKRULEN_WEB=1)
+endfunction()
+
+# The probe runs at build time under Node (which needs its fetch off for this Emscripten's
+# output), and the table is what it finds missing.
+find_program(NAKRULEN_NODE NAMES node nodejs REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_executable(nakrulen-cp932-probe tools/web/cp932_probe.cpp platform/sdl/text_support.cpp)
+target_include_directories(nakrulen-cp932-probe PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_options(nakrulen-cp932-probe PRIVATE "SHELL:-s ENVIRONMENT=node")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/cp932_gaps.cpp
+  COMMAND ${NAKRULEN_NODE} --no-experimental-fetch $<TARGET_FILE:nakrulen-cp932-probe>
+          > ${CMAKE_BINARY_DIR}/cp932_probe.txt
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/cp932_gaps.py
+          ${CMAKE_BINARY_DIR}/cp932_probe.txt ${CMAKE_BINARY_DIR}/cp932_gaps.cpp
+  DEPENDS nakrulen-cp932-probe ${CMAKE_SOURCE_DIR}/tools/web/cp932_gaps.py
+  COMMENT "Finding the CP932 codes the C library lacks"
+  VERBATIM)
+nakrulen_web_platform(platform_sdl)
+
+# The Japanese font the page brings along, with its licence beside it.
+find_file(NAKRULEN_WEB_FONT ipag.ttf PATHS /usr/share/fonts/opentype/ipafont-gothic
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(NAKRULEN_WEB_FONT_LICENCE copyright PATHS /usr/share/doc/fonts-ipafont-gothic
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT NAKRULEN_WEB_FONT OR NOT NAKRULEN_WEB_FONT_LICENCE)
+  message(FATAL_ERROR "IPAGothic not found: install fonts-ipafont-gothic")
+endif()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fonts)
+configure_file(${NAKRULEN_WEB_FONT} ${CMAKE_BINARY_DIR}/fonts/ipag.ttf COPYONLY)
+configure_file(${NAKRULEN_WEB_FONT_LICENCE} ${CMAKE_BINARY_DIR}/fonts/IPA_Font_License.txt
+               COPYONLY)
+
+# The game's page: our own shell around the canvas, the data preloaded.
+set(web_data res/image.bmp res/piko.wav res/ban.wav res/syu.wav res/gogo.wav res/ga.wav
+             res/icon-32.bmp)
+set(web_preload)
+foreach(file ${web_data})
+  list(APPEND web_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/${file}@/${file}")
+endforeach()
+list(APPEND web_preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
+set_target_properties(nakrulen PROPERTIES SUFFIX ".html")
+target_link_options(nakrulen PRIVATE
+  --shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html
+  ${web_preload}
+  # The frame loop and the modal dialog sleep, and Asyncify lets them give the browser its
+  # turn meanwhile; the game code stays as it is.
+  "SHELL:-s ASYNCIFY=1" "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s MIN_WEBGL_VERSION=1" "SHELL:-s MAX_WEBGL_VERSION=2"
+  # Debian's emscripten minifies the page with a tool it cannot call: the page stays as written.
+  "SHELL:-s MINIFY_HTML=0")
+set_property(TARGET nakrulen APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/tools/web/shell.html
+             ${CMAKE_SOURCE_DIR}/tools/web/web.cmake)
