@@ -130,15 +130,16 @@ async function play(page, url) {
   const cpuAtClick = page.browser.rendererCpuSeconds();
   await clickStart(page);
   const title = await waitForScreen(page, isVeiledSea, 10);
-  save('title', title);
   check(isVeiledSea(title), 'the title shows the veiled sea', meanOf(title, 20, 240, 40).join(' '));
   const audio = await page.evaluate(
     'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   check(audio === 'running', 'the Web Audio context runs after the click', audio);
 
+  await sleep(1000);  // the title's prompt
+  save('title', await screen(page));
   await page.holdKey('Space', 100);
-  await sleep(1300);  // the title fades out over 51 steps, then play begins
-  const start = await screen(page);
+  // The title fades out over 51 steps, then play begins with the submarine in view.
+  const start = await waitForScreen(page, (shot) => torpedoPixels(shot) >= 0, 5);
   check(torpedoPixels(start) === 0, 'a game starts with the submarine and no torpedo',
     `torpedo pixels ${torpedoPixels(start)}`);
   await page.holdKey('KeyZ', 100);
@@ -177,6 +178,7 @@ async function restartAndLose(page) {
   await sleep(500);
   await clickStart(page);
   await waitForScreen(page, isVeiledSea, 10);
+  await sleep(1000);
   await page.holdKey('Space', 100);
   const over = await waitForScreen(page, isGameOver, 240);
   save('gameover', over);

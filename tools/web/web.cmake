@@ -64,6 +64,9 @@ configure_file(${NAKRULEN_WEB_FONT} ${CMAKE_BINARY_DIR}/fonts/ipag.ttf COPYONLY)
 configure_file(${NAKRULEN_WEB_FONT_LICENCE} ${CMAKE_BINARY_DIR}/fonts/IPA_Font_License.txt
                COPYONLY)
 
+# The page's icon is the game's.
+configure_file(${CMAKE_SOURCE_DIR}/res/icon-32.png ${CMAKE_BINARY_DIR}/icon-32.png COPYONLY)
+
 # The game's page: our own shell around the canvas, the data preloaded.
 set(web_data res/image.bmp res/piko.wav res/ban.wav res/syu.wav res/gogo.wav res/ga.wav
              res/icon-32.bmp)
