@@ -5,6 +5,9 @@
 
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
+#ifdef NAKRULEN_WEB
+#include "platform/sdl/web/browser.h"
+#endif
 
 namespace platform::sdl {
 
@@ -75,6 +78,9 @@ bool MessageQueue::Peek(Message& message, bool pumpEvents) {
 }
 
 bool MessageQueue::Wait(uint32_t timeoutMs) {
+#ifdef NAKRULEN_WEB
+  return web::WaitForMessage(*this, timeoutMs);  // gives the browser its turn
+#endif
   // The game counts in whole ticks of SDL_GetTicks: the wait ends as the tick count reaches
   // the deadline, not up to a millisecond after it. SDL's own wait is in whole milliseconds
   // from some point inside the current tick, so it is asked for one less, and the last

@@ -159,7 +159,7 @@ async function play(page, url) {
   await page.waitFor('!document.getElementById("ended").hidden', 5, 'the page\'s end notice')
     .then(() => check(true, 'Escape ends the game and the page says so'),
       (error) => check(false, 'Escape ends the game and the page says so', error.message));
-  const stats = page.console.find(({ text }) => /frame statistics|steps/.test(text));
+  const stats = page.console.find(({ text }) => /^nakrulen: frame stats:/.test(text));
   check(Boolean(stats), 'the frame statistics are printed to the console at the end');
   if (measure) {
     console.log(`frame statistics: ${stats ? stats.text : '(none)'}`);

@@ -24,6 +24,10 @@ as_root=()
 
 say() { echo "== $* =="; }
 
+# Debian's emscripten runs its JavaScript tools with node and finds their modules (acorn)
+# where Debian puts them, which a Node.js from elsewhere does not look at by itself.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+
 # A deb-src twin of every Debian package source, so that apt-get source finds the sources of
 # exactly the packages this machine installs.
 ensure_deb_src() {
@@ -118,3 +122,9 @@ build_library libsdl2 \
 build_library libsdl2-ttf \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 echo "libraries ready in $(( $(date +%s) - started )) s ($prefix)"
+
+say "Building the game into build-web/"
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DNAKRULEN_WEB_PREFIX="$prefix" \
+  -DNAKRULEN_TESTS=OFF -DNAKRULEN_BENCH=OFF >/dev/null
+cmake --build build-web -j"$jobs"
+echo "Built build-web/nakrulen.html; play it with: python3 -m http.server -d build-web"

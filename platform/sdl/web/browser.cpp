@@ -36,17 +36,22 @@ void SetFullScreen(SDL_Window* window, bool fullScreen) {
   SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
 }
 
-void YieldUntilMessage(uint32_t timeoutMs) {
-  // Input comes in through the browser's event handlers, which run only while we sleep; a
-  // long wait sleeps in slices and looks for events after each.
+bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
+  // The browser runs its event handlers (keys, focus) only while we sleep, so a long wait
+  // sleeps in slices and turns the events of each into messages.
   constexpr uint32_t kSliceMs = 20;
   const uint32_t start = SDL_GetTicks();
   for (;;) {
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    const uint32_t waited = SDL_GetTicks() - start;
-    if (waited >= timeoutMs) return;
-    emscripten_sleep(std::min(timeoutMs - waited, kSliceMs));
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) queue.Translate(event);
+    if (queue.Pending() > 0) return true;
+    uint32_t slice = kSliceMs;
+    if (timeoutMs != WaitForever) {
+      const uint32_t waited = SDL_GetTicks() - start;
+      if (waited >= timeoutMs) return false;
+      slice = std::min(timeoutMs - waited, kSliceMs);
+    }
+    emscripten_sleep(slice);
   }
 }
 

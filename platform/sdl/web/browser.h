@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/system_events.h"
+
 namespace platform::sdl::web {
 
 // While one lives, windows SDL creates go onto the dialog's canvas; afterwards the game's
@@ -25,8 +27,9 @@ class DialogCanvas {
 // in answer to an input event; SDL asks again at the next one (the key's release) if need be.
 void SetFullScreen(SDL_Window* window, bool fullScreen);
 
-// Gives the browser the thread until a message arrives or timeoutMs have passed (Asyncify:
-// the call returns once the browser has run its event handlers and drawn).
-void YieldUntilMessage(uint32_t timeoutMs);
+// The message queue's wait in a browser: gives the browser the thread (Asyncify's sleep)
+// until SDL's events have put a message on the queue or timeoutMs have passed. True when a
+// message is waiting.
+bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs);
 
 }  // namespace platform::sdl::web
