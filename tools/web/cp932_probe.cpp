@@ -1,29 +1,35 @@
-// Prints what the C library's converter makes of every code of CP932, one line a code:
-// "CODE UTF8" in hex (UTF8 empty when the code does not convert). Built for the web and run
-// under Node at build time; cp932_gaps.py compares the lines with CP932 itself.
+// Prints what SjisToUtf8 makes of every code of CP932, one line a code: "BYTES UTF8" in hex
+// (UTF8 empty when the code does not convert). Built for the web and run under Node:
+//   nakrulen-cp932-probe   the C library's converter alone, from which cp932_gaps.py makes
+//                          the table of codes it lacks (at build time);
+//   nakrulen-cp932-check   with that table, and then also every code next to the one after
+//                          it, which cp932_gaps.py --check compares with CP932 (a test).
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_platform.h"
 
+#ifdef NAKRULEN_CP932_LIBRARY_ONLY
 namespace platform::sdl {
-// The C library alone: no gaps filled in.
 std::span<const Cp932Gap> Cp932Gaps() { return {}; }
 }  // namespace platform::sdl
+#endif
 
 namespace {
 
-void Probe(unsigned code) {
-  char text[3] = {};
-  if (code > 0xFF) {
-    text[0] = static_cast<char>(code >> 8);
-    text[1] = static_cast<char>(code & 0xFF);
-  } else {
-    text[0] = static_cast<char>(code);
-  }
-  const std::string utf8 = platform::sdl::SjisToUtf8(text);
-  std::printf("%04X ", code);
+std::string Bytes(unsigned code) {
+  std::string text;
+  if (code > 0xFF) text += static_cast<char>(code >> 8);
+  text += static_cast<char>(code & 0xFF);
+  return text;
+}
+
+void Probe(const std::string& text) {
+  const std::string utf8 = platform::sdl::SjisToUtf8(text.c_str());
+  for (unsigned char byte : text) std::printf("%02X", byte);
+  std::printf(" ");
   if (utf8.find("\xEF\xBF\xBD") == std::string::npos)
     for (unsigned char byte : utf8) std::printf("%02X", byte);
   std::printf("\n");
@@ -34,12 +40,18 @@ bool IsLeadByte(unsigned byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >
 }  // namespace
 
 int main() {
+  std::vector<unsigned> codes;
   for (unsigned byte = 0x01; byte <= 0xFF; ++byte)
-    if (!IsLeadByte(byte) || byte > 0xFC) Probe(byte);
+    if (!IsLeadByte(byte) || byte > 0xFC) codes.push_back(byte);
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
     if (!IsLeadByte(lead)) continue;
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
-      if (trail != 0x7F) Probe(lead << 8 | trail);
+      if (trail != 0x7F) codes.push_back(lead << 8 | trail);
   }
+  for (unsigned code : codes) Probe(Bytes(code));
+#ifndef NAKRULEN_CP932_LIBRARY_ONLY
+  // Runs of the converter next to codes of the table, both ways round.
+  for (size_t i = 0; i + 1 < codes.size(); ++i) Probe(Bytes(codes[i]) + Bytes(codes[i + 1]));
+#endif
   return 0;
 }
