@@ -152,7 +152,7 @@ void WindowSystem::SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32
   SDL_Window* sdlWindow = record->window;
 #ifdef NAKRULEN_WEB
   // In a browser the canvas keeps its size; full screen is the browser's to give.
-  web::SetFullScreen(sdlWindow, coversDesktop);
+  web::SetFullScreen(coversDesktop);
   if (coversDesktop) {
     record->coversDesktop = true;
     if (show) Show(*record);

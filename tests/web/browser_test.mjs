@@ -72,6 +72,37 @@ function torpedoPixels(shot) {
   return count;
 }
 
+// The rectangle of what is not black in a screenshot.
+function pictureBounds(shot) {
+  let left = shot.width, right = -1, top = shot.height, bottom = -1;
+  for (let y = 0; y < shot.height; ++y)
+    for (let x = 0; x < shot.width; ++x) {
+      const [r, g, b] = shot.pixel(x, y);
+      if (r + g + b <= 24) continue;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+  return { left, top, width: right - left + 1, height: bottom - top + 1 };
+}
+
+// Which of the 480 rows of a 640 x 480 picture differ clearly (in their mean colour) from
+// the matching rows of the same picture shown scaled at bounds in another screenshot.
+function differingRows(small, large, bounds) {
+  const rowMean = (shot, y, left, width) => {
+    const sum = [0, 0, 0];
+    for (let x = left; x < left + width; ++x) shot.pixel(x, y).forEach((v, i) => { sum[i] += v; });
+    return sum.map((v) => v / width);
+  };
+  const differing = [];
+  for (let y = 0; y < 480; ++y) {
+    const scaledY = bounds.top + Math.floor((y + 0.5) * bounds.height / 480);
+    const a = rowMean(small, y, 0, 640);
+    const b = rowMean(large, scaledY, bounds.left, bounds.width);
+    if (a.some((v, i) => Math.abs(v - b[i]) > 40)) differing.push(y);
+  }
+  return differing;
+}
+
 // The game-over screen: black, the red lines of text at the top.
 function isGameOver(shot) {
   let red = 0;
@@ -155,6 +186,39 @@ async function play(page, url) {
   }
   const cpu = page.browser.rendererCpuSeconds() - cpuAtClick;
   const seconds = (Date.now() - clickedAt) / 1000;
+
+  // F: the browser's full screen, the picture as large as fits with its 4:3 shape kept and
+  // black around it, the canvas still 640 x 480; F again: back in the page.
+  const fullScreen = `document.fullscreenElement === Module.gameCanvas &&
+    Module.gameCanvas.width === 640 && Module.gameCanvas.height === 480`;
+  const windowed = await screen(page);
+  await page.holdKey('KeyF', 100);
+  const full = await page.waitFor(fullScreen, 5, 'full screen').catch(() => false);
+  await sleep(300);
+  const size = await page.evaluate('({ width: innerWidth, height: innerHeight })');
+  const whole = await page.screenshot({ x: 0, y: 0, ...size });
+  const picture = pictureBounds(whole);
+  const fits = Math.min(size.width / 4, size.height / 3);
+  const expected = { left: Math.round((size.width - 4 * fits) / 2), top: Math.round((size.height - 3 * fits) / 2),
+    width: 4 * fits, height: 3 * fits };
+  // The whole picture, not a part of it: its rows (their mean colours, which neither the
+  // scrolling nor the swimmers change much) are those of the window's picture, scaled.
+  const rowsOff = differingRows(windowed, whole, expected);
+  // Nothing shows outside that rectangle (its own darkest edge may pass for black).
+  check(full && picture.left >= expected.left && picture.top >= expected.top &&
+        picture.left + picture.width <= expected.left + expected.width &&
+        picture.top + picture.height <= expected.top + expected.height &&
+        picture.width >= expected.width - 4 && picture.height >= expected.height - 4 && rowsOff.length < 8,
+  'F shows the whole picture full screen with its shape kept',
+  `full screen ${full}, picture ${JSON.stringify(picture)} on ${size.width} x ${size.height}, ` +
+  `rows unlike the window's: ${rowsOff.join(' ')}`);
+  save('fullscreen', whole);
+  await page.holdKey('KeyF', 100);
+  const back = await page.waitFor(`!document.fullscreenElement && (() => {
+    const r = Module.gameCanvas.getBoundingClientRect(); return r.width === 640 && r.height === 480; })()`,
+  5, 'the page again').catch(() => false);
+  check(back, 'F again brings the game back into the page');
+
   await page.holdKey('Escape', 50);
   await page.waitFor('!document.getElementById("ended").hidden', 5, 'the page\'s end notice')
     .then(() => check(true, 'Escape ends the game and the page says so'),

@@ -1,6 +1,7 @@
 #include "platform/sdl/web/browser.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 
@@ -30,10 +31,21 @@ EM_JS(void, UseCanvas, (int dialog), {
 DialogCanvas::DialogCanvas() { UseCanvas(1); }
 DialogCanvas::~DialogCanvas() { UseCanvas(0); }
 
-void SetFullScreen(SDL_Window* window, bool fullScreen) {
-  // SDL's full screen (not its desktop variant) keeps the canvas at its size and lets the
-  // browser scale it with its shape kept.
-  SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+void SetFullScreen(bool fullScreen) {
+  EmscriptenFullscreenChangeEvent status{};
+  if (emscripten_get_fullscreen_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  if (!fullScreen) {
+    if (status.isFullscreen) emscripten_exit_fullscreen();
+    return;
+  }
+  if (status.isFullscreen) return;
+  // Not SDL's full screen: that would give the window the screen's size, and the device
+  // would draw a picture of that size into the canvas of 640 x 480.
+  EmscriptenFullscreenStrategy strategy{};
+  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
+  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
+  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+  emscripten_request_fullscreen_strategy("#canvas", EM_TRUE, &strategy);
 }
 
 bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {

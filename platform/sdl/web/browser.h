@@ -22,10 +22,11 @@ class DialogCanvas {
   DialogCanvas& operator=(const DialogCanvas&) = delete;
 };
 
-// Asks the browser to show the window's canvas full screen, as large as it fits with its
-// 4:3 shape kept (black beside it), or to leave full screen. Browsers grant full screen only
-// in answer to an input event; SDL asks again at the next one (the key's release) if need be.
-void SetFullScreen(SDL_Window* window, bool fullScreen);
+// Asks the browser to show the game's canvas full screen, as large as it fits with its 4:3
+// shape kept (black beside it), or to leave full screen. The window and the canvas keep their
+// 640 x 480 pixels: the browser does the scaling. Browsers grant full screen only in answer
+// to an input event, so the request waits for the next one (the key's release) if need be.
+void SetFullScreen(bool fullScreen);
 
 // The message queue's wait in a browser: gives the browser the thread (Asyncify's sleep)
 // until SDL's events have put a message on the queue or timeoutMs have passed. True when a
