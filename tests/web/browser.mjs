@@ -118,14 +118,15 @@ export class Browser {
     return page;
   }
 
-  // The renderer processes' CPU seconds (user and system) so far, from /proc.
-  rendererCpuSeconds() {
+  // The CPU seconds (user and system) so far of this browser's processes of a type
+  // ('renderer', 'gpu-process'), from /proc.
+  cpuSeconds(type) {
     const ticks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
     let total = 0;
     for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
       try {
         const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-        if (!command.includes('--type=renderer') || !command.includes(this.profile)) continue;
+        if (!command.includes(`--type=${type}`) || !command.includes(this.profile)) continue;
         const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
         const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
         total += (Number(fields[11]) + Number(fields[12])) / ticks;  // utime, stime

@@ -6,8 +6,9 @@
 //   node tests/web/browser_test.mjs BUILD_WEB_DIR [--shots DIR] [--measure]
 //
 // --shots DIR also saves the dialog, title, play and game-over screens as PNG files (the
-// game-over screen takes a game lost, about a minute); --measure plays 10 s and prints
-// the frame-statistics line and the renderer processes' CPU time over those 10 s.
+// game-over screen takes a game lost, some twenty seconds); --measure plays 10 s and prints
+// the frame-statistics line and the CPU time of the renderer process (and of the GPU
+// process, which draws the WebGL canvas) over those 10 s.
 import { writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, serve, sleep } from './browser.mjs';
@@ -158,7 +159,7 @@ async function play(page, url) {
     `${facePixels} pixels of its face colour`);
 
   const clickedAt = Date.now();
-  const cpuAtClick = page.browser.rendererCpuSeconds();
+  const cpuAtClick = ['renderer', 'gpu-process'].map((type) => page.browser.cpuSeconds(type));
   await clickStart(page);
   const title = await waitForScreen(page, isVeiledSea, 10);
   check(isVeiledSea(title), 'the title shows the veiled sea', meanOf(title, 20, 240, 40).join(' '));
@@ -168,6 +169,7 @@ async function play(page, url) {
 
   await sleep(1000);  // the title's prompt
   save('title', await screen(page));
+  if (shotsDir) save('page', await page.screenshot({ x: 0, y: 0, width: 800, height: 800 }));
   await page.holdKey('Space', 100);
   // The title fades out over 51 steps, then play begins with the submarine in view.
   const start = await waitForScreen(page, (shot) => torpedoPixels(shot) >= 0, 5);
@@ -184,7 +186,7 @@ async function play(page, url) {
     const untilTen = 10000 - (Date.now() - clickedAt);
     if (untilTen > 0) await sleep(untilTen);
   }
-  const cpu = page.browser.rendererCpuSeconds() - cpuAtClick;
+  const [cpu, gpuCpu] = ['renderer', 'gpu-process'].map((type, i) => page.browser.cpuSeconds(type) - cpuAtClick[i]);
   const seconds = (Date.now() - clickedAt) / 1000;
 
   // F: the browser's full screen, the picture as large as fits with its 4:3 shape kept and
@@ -228,7 +230,7 @@ async function play(page, url) {
   if (measure) {
     console.log(`frame statistics: ${stats ? stats.text : '(none)'}`);
     console.log(`renderer CPU: ${cpu.toFixed(2)} s over ${seconds.toFixed(1)} s ` +
-      `(${(100 * cpu / seconds).toFixed(1)} %)`);
+      `(${(100 * cpu / seconds).toFixed(1)} %); GPU process (software WebGL): ${gpuCpu.toFixed(2)} s`);
   }
 }
 
