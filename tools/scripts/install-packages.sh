@@ -28,7 +28,6 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
 # What tools/web/build.sh needs to build the browser build (it makes SDL2, SDL2_ttf and
 # FreeType from their Debian sources, so apt-get source needs dpkg-dev).
 WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic)
-# What the browser test needs on top of that: the browser, and npm for puppeteer-core.
+# What the browser test needs on top of that: the browser (Node.js, which drives it, comes
+# with emscripten).
 WEB_TEST_PACKAGES=(chromium)
-# A Node.js from elsewhere may bring its own npm, which Debian's would conflict with.
-command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)

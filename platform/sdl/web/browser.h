@@ -1,4 +1,9 @@
 // What the SDL platform does differently in a browser (the build of tools/web/build.sh).
+// The browser runs its event handlers and shows a new picture only while the game's code is
+// not running, so every wait gives it the thread through Asyncify's sleep: the frame loop's
+// WaitMessage (WaitForMessage below), and SDL's own delays, which there are that sleep (the
+// modal dialog's event wait, and each presented frame).
+//
 // The page has two canvases in one place: the game's ("canvas", where SDL draws) and the
 // screen-mode dialog's, which draws with a 2D context and so may not share the game's canvas,
 // whose WebGL context the accelerated device needs.
