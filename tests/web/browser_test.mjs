@@ -176,8 +176,8 @@ async function play(page, url) {
   check(torpedoPixels(start) === 0, 'a game starts with the submarine and no torpedo',
     `torpedo pixels ${torpedoPixels(start)}`);
   await page.holdKey('KeyZ', 100);
-  await sleep(600);
-  const fired = await screen(page);
+  // Looked for only briefly: the piranhas, which come later, have greys of their own.
+  const fired = await waitForScreen(page, (shot) => torpedoPixels(shot) > 150, 1.5);
   save('play', fired);
   const torpedoes = torpedoPixels(fired);
   check(torpedoes > 150, 'Z fires torpedoes that can be seen', `${torpedoes} torpedo pixels`);
