@@ -233,8 +233,9 @@ export class Page {
       { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
   }
 
-  // Holds a key for ms milliseconds (the game reads the keyboard once a step).
-  async holdKey(key, ms = 100) {
+  // Holds a key for ms milliseconds (the game reads the keyboard once a step), or with
+  // until given, until that resolves truthy (at most ms milliseconds).
+  async holdKey(key, ms = 100, until = null) {
     const keys = {
       Space: { key: ' ', code: 'Space', keyCode: 32, text: ' ' },
       KeyZ: { key: 'z', code: 'KeyZ', keyCode: 90, text: 'z' },
@@ -246,7 +247,11 @@ export class Page {
     const { key: name, code, keyCode, text } = keys[key];
     const common = { key: name, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
     await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', ...common, text });
-    await sleep(ms);
+    if (until) {
+      for (const deadline = Date.now() + ms; Date.now() < deadline && !(await until());) await sleep(20);
+    } else {
+      await sleep(ms);
+    }
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
   }
 

@@ -1,7 +1,9 @@
 // The web build in a real browser: headless Chromium loads the page from a local server,
 // START is clicked in the screen-mode dialog, the title shows the veiled sea, a held Space
 // starts a game and Z fires torpedoes that can be seen; the Web Audio context runs after
-// the click, Escape ends the game and the page says so, and the console has no error.
+// the click, F shows the picture full screen with its shape kept and F again brings it
+// back, Escape ends the game and the page says so (and starts it anew on request), and
+// the console has no error.
 //
 //   node tests/web/browser_test.mjs BUILD_WEB_DIR [--shots DIR] [--measure]
 //
@@ -147,6 +149,40 @@ async function waitForScreen(page, test, seconds) {
   }
 }
 
+async function checkFullScreen(page) {
+  // F: the browser's full screen, the picture as large as fits with its 4:3 shape kept and
+  // black around it, the canvas still 640 x 480; F again: back in the page.
+  const fullScreen = `document.fullscreenElement === Module.gameCanvas &&
+    Module.gameCanvas.width === 640 && Module.gameCanvas.height === 480`;
+  const windowed = await screen(page);
+  await page.holdKey('KeyF', 100);
+  const full = await page.waitFor(fullScreen, 5, 'full screen').catch(() => false);
+  await sleep(300);
+  const size = await page.evaluate('({ width: innerWidth, height: innerHeight })');
+  const whole = await page.screenshot({ x: 0, y: 0, ...size });
+  const picture = pictureBounds(whole);
+  const fits = Math.min(size.width / 4, size.height / 3);
+  const expected = { left: Math.round((size.width - 4 * fits) / 2), top: Math.round((size.height - 3 * fits) / 2),
+    width: 4 * fits, height: 3 * fits };
+  // The whole picture, not a part of it: its rows (their mean colours, which the title's
+  // rising bubbles hardly change) are those of the window's picture, scaled.
+  const rowsOff = differingRows(windowed, whole, expected);
+  // Nothing shows outside that rectangle (its own darkest edge may pass for black).
+  check(full && picture.left >= expected.left && picture.top >= expected.top &&
+        picture.left + picture.width <= expected.left + expected.width &&
+        picture.top + picture.height <= expected.top + expected.height &&
+        picture.width >= expected.width - 4 && picture.height >= expected.height - 4 && rowsOff.length < 8,
+  'F shows the whole picture full screen with its shape kept',
+  `full screen ${full}, picture ${JSON.stringify(picture)} on ${size.width} x ${size.height}, ` +
+  `rows unlike the window's: ${rowsOff.join(' ')}`);
+  save('fullscreen', whole);
+  await page.holdKey('KeyF', 100);
+  const back = await page.waitFor(`!document.fullscreenElement && (() => {
+    const r = Module.gameCanvas.getBoundingClientRect(); return r.width === 640 && r.height === 480; })()`,
+  5, 'the page again').catch(() => false);
+  check(back, 'F again brings the game back into the page');
+}
+
 async function play(page, url) {
   await openDialog(page, url);
   const dialogShot = await screen(page);
@@ -170,12 +206,15 @@ async function play(page, url) {
   await sleep(1000);  // the title's prompt
   save('title', await screen(page));
   if (shotsDir) save('page', await page.screenshot({ x: 0, y: 0, width: 800, height: 800 }));
-  await page.holdKey('Space', 100);
-  // The title fades out over 51 steps, then play begins with the submarine in view.
-  const start = await waitForScreen(page, (shot) => torpedoPixels(shot) >= 0, 5);
+  await checkFullScreen(page);  // on the title, whose picture holds still
+  // The game reads the keys' state once a step, and a busy browser may take a while to pass
+  // a key on: Space is held until the title starts fading out (within its 51 steps of fading,
+  // or it would fire in play).
+  await page.holdKey('Space', 5000, async () => !isVeiledSea(await screen(page)));
+  const start = await waitForScreen(page, (shot) => torpedoPixels(shot) >= 0, 10);
   check(torpedoPixels(start) === 0, 'a game starts with the submarine and no torpedo',
     `torpedo pixels ${torpedoPixels(start)}`);
-  await page.holdKey('KeyZ', 100);
+  await page.holdKey('KeyZ', 150);
   // Looked for only briefly: the piranhas, which come later, have greys of their own.
   const fired = await waitForScreen(page, (shot) => torpedoPixels(shot) > 150, 1.5);
   save('play', fired);
@@ -188,38 +227,6 @@ async function play(page, url) {
   }
   const [cpu, gpuCpu] = ['renderer', 'gpu-process'].map((type, i) => page.browser.cpuSeconds(type) - cpuAtClick[i]);
   const seconds = (Date.now() - clickedAt) / 1000;
-
-  // F: the browser's full screen, the picture as large as fits with its 4:3 shape kept and
-  // black around it, the canvas still 640 x 480; F again: back in the page.
-  const fullScreen = `document.fullscreenElement === Module.gameCanvas &&
-    Module.gameCanvas.width === 640 && Module.gameCanvas.height === 480`;
-  const windowed = await screen(page);
-  await page.holdKey('KeyF', 100);
-  const full = await page.waitFor(fullScreen, 5, 'full screen').catch(() => false);
-  await sleep(300);
-  const size = await page.evaluate('({ width: innerWidth, height: innerHeight })');
-  const whole = await page.screenshot({ x: 0, y: 0, ...size });
-  const picture = pictureBounds(whole);
-  const fits = Math.min(size.width / 4, size.height / 3);
-  const expected = { left: Math.round((size.width - 4 * fits) / 2), top: Math.round((size.height - 3 * fits) / 2),
-    width: 4 * fits, height: 3 * fits };
-  // The whole picture, not a part of it: its rows (their mean colours, which neither the
-  // scrolling nor the swimmers change much) are those of the window's picture, scaled.
-  const rowsOff = differingRows(windowed, whole, expected);
-  // Nothing shows outside that rectangle (its own darkest edge may pass for black).
-  check(full && picture.left >= expected.left && picture.top >= expected.top &&
-        picture.left + picture.width <= expected.left + expected.width &&
-        picture.top + picture.height <= expected.top + expected.height &&
-        picture.width >= expected.width - 4 && picture.height >= expected.height - 4 && rowsOff.length < 8,
-  'F shows the whole picture full screen with its shape kept',
-  `full screen ${full}, picture ${JSON.stringify(picture)} on ${size.width} x ${size.height}, ` +
-  `rows unlike the window's: ${rowsOff.join(' ')}`);
-  save('fullscreen', whole);
-  await page.holdKey('KeyF', 100);
-  const back = await page.waitFor(`!document.fullscreenElement && (() => {
-    const r = Module.gameCanvas.getBoundingClientRect(); return r.width === 640 && r.height === 480; })()`,
-  5, 'the page again').catch(() => false);
-  check(back, 'F again brings the game back into the page');
 
   await page.holdKey('Escape', 50);
   await page.waitFor('!document.getElementById("ended").hidden', 5, 'the page\'s end notice')
@@ -245,7 +252,7 @@ async function restartAndLose(page) {
   await clickStart(page);
   await waitForScreen(page, isVeiledSea, 10);
   await sleep(1000);
-  await page.holdKey('Space', 100);
+  await page.holdKey('Space', 5000, async () => !isVeiledSea(await screen(page)));
   const over = await waitForScreen(page, isGameOver, 240);
   save('gameover', over);
   check(isGameOver(over), 'a lost game ends on the game-over screen');
