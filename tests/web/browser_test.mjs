@@ -8,7 +8,8 @@
 //   node tests/web/browser_test.mjs BUILD_WEB_DIR [--shots DIR] [--measure]
 //
 // --shots DIR also saves the dialog, title, play and game-over screens as PNG files (the
-// game-over screen takes a game lost, some twenty seconds); --measure plays 10 s and prints
+// game-over screen takes a game lost, some twenty seconds); --measure plays 10 s from the
+// title's first picture (title, full screen and back, play) and prints
 // the frame-statistics line and the CPU time of the renderer process (and of the GPU
 // process, which draws the WebGL canvas) over those 10 s.
 import { writeFileSync, mkdirSync, existsSync } from 'node:fs';
@@ -194,10 +195,11 @@ async function play(page, url) {
   check(facePixels > dialogShot.width * dialogShot.height / 2, 'the dialog is drawn in the page',
     `${facePixels} pixels of its face colour`);
 
-  const clickedAt = Date.now();
-  const cpuAtClick = ['renderer', 'gpu-process'].map((type) => page.browser.cpuSeconds(type));
   await clickStart(page);
   const title = await waitForScreen(page, isVeiledSea, 10);
+  // The frame loop runs from here on: the 10 s measured start now.
+  const measuredFrom = Date.now();
+  const cpuBefore = ['renderer', 'gpu-process'].map((type) => page.browser.cpuSeconds(type));
   check(isVeiledSea(title), 'the title shows the veiled sea', meanOf(title, 20, 240, 40).join(' '));
   const audio = await page.evaluate(
     'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
@@ -222,11 +224,11 @@ async function play(page, url) {
   check(torpedoes > 150, 'Z fires torpedoes that can be seen', `${torpedoes} torpedo pixels`);
 
   if (measure) {
-    const untilTen = 10000 - (Date.now() - clickedAt);
+    const untilTen = 10000 - (Date.now() - measuredFrom);
     if (untilTen > 0) await sleep(untilTen);
   }
-  const [cpu, gpuCpu] = ['renderer', 'gpu-process'].map((type, i) => page.browser.cpuSeconds(type) - cpuAtClick[i]);
-  const seconds = (Date.now() - clickedAt) / 1000;
+  const [cpu, gpuCpu] = ['renderer', 'gpu-process'].map((type, i) => page.browser.cpuSeconds(type) - cpuBefore[i]);
+  const seconds = (Date.now() - measuredFrom) / 1000;
 
   await page.holdKey('Escape', 50);
   await page.waitFor('!document.getElementById("ended").hidden', 5, 'the page\'s end notice')
