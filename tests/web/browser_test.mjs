@@ -7,11 +7,11 @@
 //
 //   node tests/web/browser_test.mjs BUILD_WEB_DIR [--shots DIR] [--measure]
 //
-// --shots DIR also saves the dialog, title, play and game-over screens as PNG files (the
-// game-over screen takes a game lost, some twenty seconds); --measure plays 10 s from the
-// title's first picture (title, full screen and back, play) and prints
-// the frame-statistics line and the CPU time of the renderer process (and of the GPU
-// process, which draws the WebGL canvas) over those 10 s.
+// --shots DIR also saves the dialog, the title (alone and in the page), full screen, play
+// and the game-over screen as PNG files (the game-over screen takes a game lost, some
+// twenty seconds); --measure plays 10 s from the title's first picture (title, full screen
+// and back, play) and prints the frame-statistics line and the CPU time of the renderer
+// process (and of the GPU process, which draws the WebGL canvas) over those 10 s.
 import { writeFileSync, mkdirSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, serve, sleep } from './browser.mjs';
