@@ -152,19 +152,9 @@ class SdlSprite final : public Sprite, public DeviceResource {
 // ---- Device ----------------------------------------------------------------------------
 
 SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
-  if (!accelerated) {
-    // The window's surface must not be put on screen through OpenGL: far more CPU.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface* shown = SDL_GetWindowSurface(window);
-    if (shown == nullptr) return nullptr;
-    // In the window's own 32-bit layout where it has one, so that showing a frame stretched
-    // is SDL's plain stretch, not its per-pixel format conversion.
-    SdlDevice* device = CreateOffscreen(shown->format->format == SDL_PIXELFORMAT_RGB888
-                                            ? SDL_PIXELFORMAT_RGB888
-                                            : SDL_PIXELFORMAT_ARGB8888);
-    if (device != nullptr) device->window_ = window;
-    return device;
-  }
+  if (!accelerated) return CreateSoftwareWindowed(window);
+  const RendererChoice choice = ChosenRenderer();
+  if (choice == RendererChoice::Software) return CreateSoftwareWindowed(window);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (renderer == nullptr) return nullptr;
@@ -173,6 +163,11 @@ SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
       (info.flags & SDL_RENDERER_ACCELERATED) == 0) {
     SDL_DestroyRenderer(renderer);
     return nullptr;
+  }
+  if (choice == RendererChoice::Automatic && DrawsWithSoftwareGl(renderer)) {
+    // The GL draws on the CPU: our own rasteriser does the same work for far less.
+    SDL_DestroyRenderer(renderer);
+    return CreateSoftwareWindowed(window);
   }
   SdlDevice* device = new SdlDevice();
   device->window_ = window;
@@ -184,6 +179,20 @@ SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
   }
   device->SetDefaultStates();
   LiveDevices().push_back(device);
+  return device;
+}
+
+SdlDevice* SdlDevice::CreateSoftwareWindowed(SDL_Window* window) {
+  // The window's surface must not be put on screen through OpenGL: far more CPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  if (shown == nullptr) return nullptr;
+  // In the window's own 32-bit layout where it has one, so that showing a frame is a plain
+  // copy, not a per-pixel format conversion.
+  SdlDevice* device = CreateOffscreen(shown->format->format == SDL_PIXELFORMAT_RGB888
+                                          ? SDL_PIXELFORMAT_RGB888
+                                          : SDL_PIXELFORMAT_ARGB8888);
+  if (device != nullptr) device->window_ = window;
   return device;
 }
 

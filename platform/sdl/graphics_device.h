@@ -70,11 +70,24 @@ enum class QuadPath {
 void SetQuadPathForTesting(QuadPath path);
 QuadPath CurrentQuadPath();
 
+// Which renderer a windowed hardware device uses (graphics_renderer_choice.cpp).
+enum class RendererChoice {
+  Automatic,  // the accelerated renderer, unless its GL is a software rasteriser
+  Gl,         // NAKRULEN_RENDERER=gl: the accelerated renderer whatever it is
+  Software,   // NAKRULEN_RENDERER=software: our own software rasteriser
+};
+RendererChoice ChosenRenderer();
+// True for the GL_RENDERER strings of GLs that draw on the CPU (llvmpipe, softpipe, swrast,
+// a software rasteriser).
+bool IsSoftwareGlRenderer(const char* glRenderer);
+// True when the renderer is a GL one whose GL draws on the CPU.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer);
+
 class SdlDevice final : public gfx::Device {
  public:
   // A device presenting into window: accelerated, an SDL_Renderer of the window drawing
-  // into a 640 x 480 target texture; otherwise a software device whose back buffer is
-  // copied into the window's surface.
+  // into a 640 x 480 target texture, unless RendererChoice says otherwise; otherwise a
+  // software device whose back buffer is copied into the window's surface.
   static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
   // A device drawing with the software renderer into a 640 x 480 surface of its own, 32-bit
   // ARGB (or RGB with the top byte unused, the same layout).
@@ -129,6 +142,7 @@ class SdlDevice final : public gfx::Device {
   enum class LostState { Usable, Lost, NotReset };
   SdlDevice() = default;
   ~SdlDevice() override;
+  static SdlDevice* CreateSoftwareWindowed(SDL_Window* window);
   bool CreateTargets();
   void DropTargets();
   void SetDefaultStates();

@@ -1,7 +1,10 @@
 // Devices on a real window (CTest gives them an Xvfb; run by hand without a display they
 // skip): the software device shows its back buffer in the window, stretched to its size; the
 // accelerated one, where there is one, draws into its back buffer like the others.
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "tests/gfx_sdl/sdl_fixture.h"
 #include "tests/support/test_display.h"
@@ -84,7 +87,35 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferStretched) {
   device->Release();
 }
 
+// NAKRULEN_RENDERER set for the life of a test, put back afterwards.
+class RendererSetting {
+ public:
+  explicit RendererSetting(const char* value) {
+    if (const char* old = std::getenv("NAKRULEN_RENDERER")) saved_ = old;
+    if (value != nullptr) setenv("NAKRULEN_RENDERER", value, 1);
+    else unsetenv("NAKRULEN_RENDERER");
+  }
+  ~RendererSetting() {
+    if (saved_.empty()) unsetenv("NAKRULEN_RENDERER");
+    else setenv("NAKRULEN_RENDERER", saved_.c_str(), 1);
+  }
+
+ private:
+  std::string saved_;
+};
+
+// Whether this machine's accelerated renderer is a GL that draws on the CPU (Mesa's
+// llvmpipe under Xvfb); empty when there is no accelerated renderer at all.
+std::optional<bool> AcceleratedIsSoftwareGl(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer == nullptr) return std::nullopt;
+  const bool software = platform::sdl::DrawsWithSoftwareGl(renderer);
+  SDL_DestroyRenderer(renderer);
+  return software;
+}
+
 TEST_F(WindowedDeviceTest, AcceleratedDeviceWhereThereIsOne) {
+  const RendererSetting keepGl("gl");
   window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr);
@@ -97,6 +128,57 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceWhereThereIsOne) {
   EXPECT_EQ(pixels[100 * 640 + 100], 0xFF0080FFu);
   EXPECT_EQ(pixels[400 * 640 + 500], 0xFF000000u);
   device->Release();
+}
+
+TEST_F(WindowedDeviceTest, AcceleratedDeviceDrawsOnTheCpuWhereItsGlDoes) {
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  const std::optional<bool> softwareGl = AcceleratedIsSoftwareGl(window);
+  struct Case {
+    const char* setting;
+    bool needsAccelerated;
+    bool software;  // the device draws with our own rasteriser
+  };
+  const Case cases[] = {
+      {"software", false, true},
+      {"gl", true, false},
+      {nullptr, true, softwareGl.value_or(false)},
+      {"vulkan", true, softwareGl.value_or(false)},  // unknown: as if unset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting != nullptr ? c.setting : "(unset)");
+    if (c.needsAccelerated && !softwareGl.has_value()) continue;
+    const RendererSetting setting(c.setting);
+    platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, true);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->software(), c.software);
+    DrawQuarter(device, 0xFF0080FFu);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(device->ReadPixels(pixels));
+    EXPECT_EQ(pixels[100 * 640 + 100], 0xFF0080FFu);
+    if (c.software) {
+      EXPECT_EQ(WindowPixel(window, 100, 100), 0x0080FFu);  // shown by the device itself
+    }
+    device->Release();
+  }
+}
+
+TEST(SoftwareGlRenderer, KnownByItsName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& [name, software] : cases) {
+    SCOPED_TRACE(name != nullptr ? name : "(null)");
+    EXPECT_EQ(platform::sdl::IsSoftwareGlRenderer(name), software);
+  }
 }
 
 }  // namespace
