@@ -30,4 +30,9 @@ struct Image {
 // when the image is opaque too. Pixels a run-length image skips are opaque black.
 bool DecodeBmp(const uint8_t* data, size_t size, Image& out);
 
+// Reads and decodes a BMP file the way both platforms load a texture: with a colour key
+// other than 0, texels of exactly that colour (0xFF000000 is opaque black) become fully
+// transparent black. False and an empty image when the file cannot be read or decoded.
+bool LoadBmpFile(const char* fileName, uint32_t colorKey, Image& out);
+
 }  // namespace platform

@@ -26,23 +26,6 @@ const char* DeviceTypeName(gfx::DeviceType type) {
 constexpr uint32_t Index(RenderState state) { return static_cast<uint32_t>(state); }
 constexpr uint32_t Index(TextureStageState state) { return static_cast<uint32_t>(state); }
 
-// The largest file CreateTextureFromFile reads: more than any image the decoder takes.
-constexpr long MaxImageFile = 300L * 1024 * 1024;
-
-bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && size <= MaxImageFile && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
-  std::fclose(file);
-  return ok;
-}
-
 }  // namespace
 
 // ---- Platform accessors ------------------------------------------------------------------
@@ -81,14 +64,8 @@ Result MemoryPlatform::CreateTextureFromFile(gfx::Device* device, const char* fi
   if (Enter(failure, "CreateTextureFromFile \"%s\" 0x%x", fileName ? fileName : "", colorKey))
     return failure;
   if (device == nullptr || fileName == nullptr || texture == nullptr) return gfx::InvalidCall;
-  std::vector<uint8_t> bytes;
   Image image;
-  if (!ReadWholeFile(fileName, bytes) || !DecodeBmp(bytes.data(), bytes.size(), image))
-    return InvalidData;
-  // The colour key: texels of exactly that colour become transparent black.
-  if (colorKey != 0)
-    for (uint32_t& texel : image.pixels)
-      if (texel == colorKey) texel = 0;
+  if (!LoadBmpFile(fileName, colorKey, image)) return InvalidData;
   textures_.push_back(std::make_unique<MemoryTexture>(this, static_cast<int>(textures_.size()),
                                                       fileName, image.width, image.height,
                                                       std::move(image.pixels)));

@@ -61,6 +61,12 @@ class SdlTexture final : public gfx::Texture, public DeviceResource {
   uint32_t serial_;
 };
 
+// A quad's colour as it takes part in blending. Additive drawing is (one, one): there the
+// colour's alpha takes no part, as if it were opaque.
+constexpr uint32_t BlendingColor(uint32_t color, SDL_BlendMode mode) {
+  return mode == SDL_BLENDMODE_ADD ? (color | 0xFF000000u) : color;
+}
+
 // How axis-aligned quads are drawn; tests force one path to compare it with the other.
 enum class QuadPath {
   Automatic,  // on software devices fills and our own blits (the same pixels, faster)

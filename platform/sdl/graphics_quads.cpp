@@ -123,11 +123,9 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
   if (textured && single == nullptr) return true;  // a texture that could not be uploaded
 
   const SDL_BlendMode mode = CurrentBlendMode();
-  const uint32_t color = q[0].diffuse;
-  const uint8_t r = Channel(color, 16), g = Channel(color, 8), b = Channel(color, 0);
-  // Additive drawing is (one, one): the colour's alpha takes no part.
-  const uint8_t a = mode == SDL_BLENDMODE_ADD ? 255 : Channel(color, 24);
-  const uint32_t quadColor = (static_cast<uint32_t>(a) << 24) | (color & 0xFFFFFF);
+  const uint32_t quadColor = BlendingColor(q[0].diffuse, mode);
+  const uint8_t r = Channel(quadColor, 16), g = Channel(quadColor, 8), b = Channel(quadColor, 0);
+  const uint8_t a = Channel(quadColor, 24);
 
   SDL_Rect source{0, 0, 0, 0};
   if (textured) {
@@ -253,10 +251,10 @@ void SdlDevice::DrawGeometry(const TransformedVertex* vertices, uint32_t count) 
     const uint32_t n = std::min(kChunk, (count - start) / 3 * 3);
     for (uint32_t i = 0; i < n; ++i) {
       const TransformedVertex& v = vertices[start + i];
+      const uint32_t color = BlendingColor(v.diffuse, mode);
       converted[i].position = SDL_FPoint{v.x, v.y};
       converted[i].color =
-          SDL_Color{Channel(v.diffuse, 16), Channel(v.diffuse, 8), Channel(v.diffuse, 0),
-                    mode == SDL_BLENDMODE_ADD ? static_cast<uint8_t>(255) : Channel(v.diffuse, 24)};
+          SDL_Color{Channel(color, 16), Channel(color, 8), Channel(color, 0), Channel(color, 24)};
       converted[i].tex_coord = SDL_FPoint{v.u, v.v};
     }
     SDL_RenderGeometry(renderer_, texture, converted, static_cast<int>(n), nullptr, 0);

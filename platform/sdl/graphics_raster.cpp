@@ -415,9 +415,9 @@ bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
   if (frame.x0 >= frame.x1 || frame.y0 >= frame.y1) return true;
 
   const SDL_BlendMode mode = CurrentBlendMode();
-  const uint32_t color = tl.diffuse;
+  const uint32_t color = BlendingColor(tl.diffuse, mode);
   const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-  const uint32_t a = mode == SDL_BLENDMODE_ADD ? 255 : color >> 24;  // (one, one)
+  const uint32_t a = color >> 24;
 
   SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
 
@@ -453,8 +453,7 @@ bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
   const int right = std::max(left + 1, static_cast<int>(std::ceil(std::clamp(uMax, 1.0f, fw))));
   const int bottom = std::max(top + 1, static_cast<int>(std::ceil(std::clamp(vMax, 1.0f, fh))));
   const int w = right - left, h = bottom - top;
-  PrepareBlock(*texture_, SDL_Rect{left, top, w, h}, (a << 24) | (color & 0xFFFFFF), mode,
-               preparedTexels_);
+  PrepareBlock(*texture_, SDL_Rect{left, top, w, h}, color, mode, preparedTexels_);
   const TexelMap map{preparedTexels_.data(), w, h, u0 - static_cast<float>(left), us, ut,
                      v0 - static_cast<float>(top), vs, vt};
   // Fixed point holds quads at least a sixteenth of a pixel across, over at most 32768

@@ -1,6 +1,5 @@
-// Textures: an image file decoded with the shared BMP decoder, the colour key applied, the
+// Textures: an image file loaded by the shared BMP loader (colour key applied), the
 // texels kept on the CPU and uploaded as an SDL texture (again after every reset).
-#include <cstdio>
 #include <utility>
 
 #include "platform/bmp.h"
@@ -14,23 +13,6 @@ using namespace platform::gfx;
 namespace {
 
 uint32_t nextTextureSerial = 1;
-
-// Larger files cannot hold an image the decoder accepts.
-constexpr long kMaxImageFileBytes = 512L * 1024 * 1024;
-
-bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && size <= kMaxImageFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
-  std::fclose(file);
-  return ok;
-}
 
 }  // namespace
 
@@ -93,19 +75,8 @@ Result CreateTextureFromFile(Device* device, const char* fileName, uint32_t colo
   SdlDevice* ours = dynamic_cast<SdlDevice*>(device);
   if (ours == nullptr || fileName == nullptr) return InvalidCall;
 
-  std::vector<uint8_t> bytes;
   Image image;
-  if (!ReadWholeFile(fileName, bytes) || !DecodeBmp(bytes.data(), bytes.size(), image) ||
-      image.width <= 0 || image.height <= 0) {
-    return Fail;
-  }
-  // A colour key of 0 keys nothing; otherwise texels of exactly that colour become fully
-  // transparent black.
-  if (colorKey != 0) {
-    for (uint32_t& pixel : image.pixels) {
-      if (pixel == colorKey) pixel = 0x00000000u;
-    }
-  }
+  if (!LoadBmpFile(fileName, colorKey, image)) return Fail;
   SdlTexture* created = new SdlTexture(ours, image.width, image.height, std::move(image.pixels));
   if (!created->Upload()) {
     created->Release();
