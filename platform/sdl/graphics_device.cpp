@@ -357,21 +357,30 @@ Result SdlDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, u
   if ((flags & (ClearTarget | ClearZBuffer)) == 0) return InvalidCall;
   if (rectCount > 0 && rects == nullptr) return InvalidCall;
   if ((flags & ClearTarget) == 0 || !usable()) return Ok;  // there is no depth buffer to clear
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
-                         color >> 24);
-  if (rectCount == 0) {
-    SDL_RenderClear(renderer_);
-    return Ok;
+  // The software devices fill their surface themselves (SDL's fill writes around the cache).
+  if (surface_ == nullptr) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
+                           color >> 24);
+    if (rectCount == 0) {
+      SDL_RenderClear(renderer_);
+      return Ok;
+    }
   }
-  for (uint32_t i = 0; i < rectCount; ++i) {
-    const int left = std::clamp(rects[i].left, 0, kBackBufferWidth);
-    const int top = std::clamp(rects[i].top, 0, kBackBufferHeight);
-    const int right = std::clamp(rects[i].right, 0, kBackBufferWidth);
-    const int bottom = std::clamp(rects[i].bottom, 0, kBackBufferHeight);
+  const Rect whole{0, 0, kBackBufferWidth, kBackBufferHeight};
+  for (uint32_t i = 0; i < std::max(rectCount, 1u); ++i) {
+    const Rect& rect = rectCount == 0 ? whole : rects[i];
+    const int left = std::clamp(rect.left, 0, kBackBufferWidth);
+    const int top = std::clamp(rect.top, 0, kBackBufferHeight);
+    const int right = std::clamp(rect.right, 0, kBackBufferWidth);
+    const int bottom = std::clamp(rect.bottom, 0, kBackBufferHeight);
     if (right <= left || bottom <= top) continue;
-    const SDL_Rect area{left, top, right - left, bottom - top};
-    SDL_RenderFillRect(renderer_, &area);
+    if (surface_ != nullptr) {
+      FillSolid(left, top, right - left, bottom - top, color);
+    } else {
+      const SDL_Rect area{left, top, right - left, bottom - top};
+      SDL_RenderFillRect(renderer_, &area);
+    }
   }
   return Ok;
 }

@@ -167,8 +167,13 @@ class SdlDevice final : public gfx::Device {
   bool StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color);
   void BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
                  SDL_BlendMode mode, bool binaryAlpha);
+  // A rectangle of one colour (ARGB): replacing the pixels, or blended or added. SDL's own
+  // fills write around the cache, so the drawing that follows would wait on memory.
+  void FillSolid(int x, int y, int w, int h, uint32_t color);
+  void FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
   const Prepared* PreparedLook(const SDL_Rect& source, int w, int h, uint32_t color);
   void BuildLook(Prepared& look, const SDL_Rect& source, uint32_t color);
+  void DropLook(Prepared& look);
   void DropPreparedCopies();
   SDL_BlendMode CurrentBlendMode() const;
   SDL_ScaleMode CurrentScaleMode() const;
@@ -189,7 +194,8 @@ class SdlDevice final : public gfx::Device {
   // Prepared looks: a texel rectangle already scaled to its on-screen size and multiplied
   // by its colour, for quads drawn the same way frame after frame; drawn with a row copy. A
   // look is prepared the second time it is asked for, so one-off looks (growing, fading
-  // bubbles) cost no preparation. A fixed table, least recently used out first.
+  // bubbles) cost no preparation. A fixed table and a budget of pixels, least recently used
+  // out first.
   struct PreparedKey {
     uint32_t texture = 0;
     int32_t x = 0, y = 0, w = 0, h = 0, dw = 0, dh = 0;
@@ -203,12 +209,13 @@ class SdlDevice final : public gfx::Device {
     uint64_t lastUse = 0;  // 0: a free entry
   };
   static constexpr int PreparedEntries = 256;
-  static constexpr int PreparedLooksMax = 64;
-  static constexpr int PreparedPixelsMax = 256 * 256;
+  static constexpr int64_t PreparedPixelsMax = 640 * 480;     // one look at most the screen
+  static constexpr int64_t PreparedPixelsBudget = 64 * 65536;  // all looks together, 16 MB
   Prepared prepared_[PreparedEntries];
-  int preparedLooks_ = 0;
+  int64_t preparedPixels_ = 0;
   uint64_t drawCounter_ = 0;
   std::vector<uint32_t> preparedTexels_;  // the texels of the quad being drawn, coloured
+  std::vector<uint32_t> rowTexels_;       // one row of them as it lands on the back buffer
 };
 
 // Devices whose renderer draws into this window let go of it (call before destroying it).

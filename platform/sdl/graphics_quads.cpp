@@ -6,7 +6,7 @@
 // but its scaled, colour-multiplied copies and its triangles run through generic per-pixel
 // blitters many times slower than a plain copy. So there a rectangle is drawn, with exactly
 // the pixels of SDL's copy, as
-//  - an SDL fill, when it shows one texel (or no texture): the texel times the colour;
+//  - our own fill, when it shows one texel (or no texture): the texel times the colour;
 //  - rows of the texture or its doubled copy, when it is opaque white at scale 0.5 or 1;
 //  - rows of a prepared look (scaled and coloured once), when it is drawn the same way
 //    again and again;
@@ -226,6 +226,15 @@ void SdlDevice::FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMo
   const int right = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + w, 4096));
   const int bottom = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(y) + h, 4096));
   if (right <= left || bottom <= top) return;
+  if (quadPath == QuadPath::Automatic) {
+    // SDL's blended fills work pixel by pixel, ours four at a time, to the same pixels.
+    if (mode == SDL_BLENDMODE_NONE) {
+      FillSolid(left, top, right - left, bottom - top, color);
+    } else {
+      FillBlock(left, top, right - left, bottom - top, color, mode);
+    }
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, Channel(color, 16), Channel(color, 8), Channel(color, 0), a);
   const SDL_FRect area{static_cast<float>(left), static_cast<float>(top),

@@ -10,65 +10,13 @@
 #include <cmath>
 
 #include "platform/sdl/graphics_device.h"
+#include "platform/sdl/pixel_rows.h"
 
 namespace platform::sdl {
 
 using namespace platform::gfx;
 
 namespace {
-
-// x / 255, exactly, for x up to 255 * 255.
-inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
-// The same for two 16-bit lanes at once (0x00XX00YY times a byte).
-inline uint32_t Div255Pair(uint32_t p) {
-  return ((p + 0x00010001u + ((p >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// A texel as SDL's blitter has it just before blending: times the colour, and (when
-// blending) its colour times its alpha.
-inline uint32_t Prepare(uint32_t texel, uint32_t r, uint32_t g, uint32_t b, uint32_t a,
-                        SDL_BlendMode mode) {
-  const uint32_t sa = Div255((texel >> 24) * a);
-  uint32_t sr = Div255(((texel >> 16) & 0xFF) * r);
-  uint32_t sg = Div255(((texel >> 8) & 0xFF) * g);
-  uint32_t sb = Div255((texel & 0xFF) * b);
-  if (mode != SDL_BLENDMODE_NONE && sa < 255) {
-    sr = Div255(sr * sa);
-    sg = Div255(sg * sa);
-    sb = Div255(sb * sa);
-  }
-  return sa << 24 | sr << 16 | sg << 8 | sb;
-}
-
-template <SDL_BlendMode Mode>
-inline void Put(uint32_t& pixel, uint32_t source) {
-  if constexpr (Mode == SDL_BLENDMODE_NONE) {
-    pixel = source;
-  } else if constexpr (Mode == SDL_BLENDMODE_ADD) {
-    // Channel by channel, saturated at 255 (red and blue side by side in 16-bit lanes);
-    // the pixel keeps its alpha.
-    if ((source & 0xFFFFFFu) == 0) return;  // black adds nothing
-    const uint32_t d = pixel;
-    uint32_t redBlue = (source & 0x00FF00FFu) + (d & 0x00FF00FFu);
-    uint32_t green = (source & 0x0000FF00u) + (d & 0x0000FF00u);
-    const uint32_t redBlueOver = redBlue & 0x01000100u, greenOver = green & 0x00010000u;
-    redBlue |= redBlueOver - (redBlueOver >> 8);
-    green |= greenOver - (greenOver >> 8);
-    pixel = (d & 0xFF000000u) | (redBlue & 0x00FF00FFu) | (green & 0x0000FF00u);
-  } else {
-    const uint32_t sa = source >> 24;
-    if (sa == 0) return;  // fully transparent: keyed texels, alpha 0
-    if (sa == 255) {
-      pixel = source;
-      return;
-    }
-    const uint32_t inverse = 255 - sa;
-    const uint32_t d = pixel;
-    const uint32_t redBlue = Div255Pair((d & 0x00FF00FFu) * inverse);
-    const uint32_t alphaGreen = Div255Pair(((d >> 8) & 0x00FF00FFu) * inverse);
-    pixel = ((source & 0x00FF00FFu) + redBlue) | (((source >> 8) & 0x00FF00FFu) + alphaGreen) << 8;
-  }
-}
 
 // Narrows the x range [from, to) of a row to where 0 <= value0 + x * step < 1.
 inline void Span(float value0, float step, float& from, float& to) {
@@ -181,26 +129,47 @@ struct TexelMap {
 };
 
 template <SDL_BlendMode Mode>
-void RasterPoint(SDL_Surface* surface, const Frame& f, const TexelMap& m) {
+void RasterPoint(SDL_Surface* surface, const Frame& f, const TexelMap& m, std::vector<uint32_t>& row) {
   constexpr float kOne = 16777216.0f;  // 1 << 24
   const int32_t dsi = static_cast<int32_t>(f.sdx * kOne), dti = static_cast<int32_t>(f.tdx * kOne);
   const float dx = f.sdx * m.xs + f.tdx * m.xt, dy = f.sdx * m.ys + f.tdx * m.yt;
   const int32_t dxi = static_cast<int32_t>(dx * 65536.0f), dyi = static_cast<int32_t>(dy * 65536.0f);
   const int32_t lastX = m.width - 1, lastY = m.height - 1;
+  row.resize(static_cast<size_t>(surface->w));
+  auto inside = [](int32_t si, int32_t ti) {
+    return static_cast<uint32_t>(si) < (1u << 24) && static_cast<uint32_t>(ti) < (1u << 24);
+  };
   for (int y = f.y0; y < f.y1; ++y) {
     RowSpan span;
     if (!RowSpanOf(surface, f, y, span)) continue;
-    uint32_t* row = span.row;
-    const int first = span.first, last = span.last;
     const float s = span.s, t = span.t;
     int32_t si = static_cast<int32_t>(s * kOne), ti = static_cast<int32_t>(t * kOne);
     int32_t xi = static_cast<int32_t>((m.x0 + s * m.xs + t * m.xt) * 65536.0f);
     int32_t yi = static_cast<int32_t>((m.y0 + s * m.ys + t * m.yt) * 65536.0f);
-    for (int x = first; x < last; ++x, si += dsi, ti += dti, xi += dxi, yi += dyi) {
-      if (static_cast<uint32_t>(si) >= (1u << 24) || static_cast<uint32_t>(ti) >= (1u << 24)) continue;
-      const int32_t tx = std::clamp(xi >> 16, 0, lastX), ty = std::clamp(yi >> 16, 0, lastY);
-      Put<Mode>(row[x], m.texels[ty * m.width + tx]);
+    // (s, t) move in a straight line along the row: the pixels inside the quad are one run.
+    int first = span.first;
+    for (; first < span.last && !inside(si, ti); ++first) {
+      si += dsi;
+      ti += dti;
+      xi += dxi;
+      yi += dyi;
     }
+    // The span has a pixel of slack at its end: look back from there for the run's end.
+    // (Stepping wraps as the steps from the first pixel would.)
+    auto stepped = [first](int32_t value, int32_t step, int x) {
+      return static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                  static_cast<uint32_t>(x - first) * static_cast<uint32_t>(step));
+    };
+    int last = span.last;
+    while (last > first && !inside(stepped(si, dsi, last - 1), stepped(ti, dti, last - 1))) --last;
+    const int n = last - first;
+    if (n <= 0) continue;
+    uint32_t* texels = row.data();
+    for (int i = 0; i < n; ++i, xi += dxi, yi += dyi) {
+      const int32_t tx = std::clamp(xi >> 16, 0, lastX), ty = std::clamp(yi >> 16, 0, lastY);
+      texels[i] = m.texels[ty * m.width + tx];
+    }
+    PutRow<Mode>(span.row + first, texels, n);
   }
 }
 
@@ -219,19 +188,27 @@ Canvas SurfaceCanvas(SDL_Surface* surface) {
 // that the pixels are exactly those of SDL's scaled copy.
 template <SDL_BlendMode Mode>
 void StretchBlock(const Canvas& canvas, const uint32_t* texels, int sw, int sh, int x, int y,
-                  int w, int h) {
+                  int w, int h, std::vector<uint32_t>& row) {
   const uint32_t incx = static_cast<uint32_t>((static_cast<uint64_t>(sw) << 16) / w);
   const uint32_t incy = static_cast<uint32_t>((static_cast<uint64_t>(sh) << 16) / h);
   const int firstX = std::max(x, 0), lastX = std::min(x + w, canvas.width);
   const int firstY = std::max(y, 0), lastY = std::min(y + h, canvas.height);
-  for (int row = firstY; row < lastY; ++row) {
-    const uint32_t posy = incy / 2 + static_cast<uint32_t>(row - y) * incy;
-    const uint32_t* source = texels + static_cast<size_t>(std::min<int>(posy >> 16, sh - 1)) * sw;
-    uint32_t* out = canvas.pixels + static_cast<size_t>(row) * canvas.pitch;
-    uint32_t posx = incx / 2 + static_cast<uint32_t>(firstX - x) * incx;
-    for (int column = firstX; column < lastX; ++column, posx += incx) {
-      Put<Mode>(out[column], source[std::min<int>(posx >> 16, sw - 1)]);
+  if (firstX >= lastX) return;
+  const int n = lastX - firstX;
+  row.resize(static_cast<size_t>(n));
+  int rowFrom = -1;  // the texel row the row buffer holds
+  for (int line = firstY; line < lastY; ++line) {
+    const uint32_t posy = incy / 2 + static_cast<uint32_t>(line - y) * incy;
+    const int texelRow = std::min<int>(posy >> 16, sh - 1);
+    uint32_t* out = canvas.pixels + static_cast<size_t>(line) * canvas.pitch + firstX;
+    uint32_t* stretched = Mode == SDL_BLENDMODE_NONE ? out : row.data();
+    if (texelRow != rowFrom || Mode == SDL_BLENDMODE_NONE) {
+      const uint32_t* source = texels + static_cast<size_t>(texelRow) * sw;
+      uint32_t posx = incx / 2 + static_cast<uint32_t>(firstX - x) * incx;
+      for (int i = 0; i < n; ++i, posx += incx) stretched[i] = source[std::min<int>(posx >> 16, sw - 1)];
+      rowFrom = texelRow;
     }
+    if constexpr (Mode != SDL_BLENDMODE_NONE) PutRow<Mode>(out, stretched, n);
   }
 }
 
@@ -245,15 +222,13 @@ bool BinaryAlpha(const std::vector<uint32_t>& pixels) {
 
 // The texel rectangle times the colour, ready for Put (premultiplied when blending).
 void PrepareBlock(const SdlTexture& texture, const SDL_Rect& source, uint32_t color,
-                         SDL_BlendMode mode, std::vector<uint32_t>& out) {
-  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-  const uint32_t a = color >> 24;
+                  SDL_BlendMode mode, std::vector<uint32_t>& out) {
   const int width = texture.width();
   out.resize(static_cast<size_t>(source.w) * source.h);
   for (int row = 0; row < source.h; ++row) {
-    const uint32_t* from = &texture.pixels()[static_cast<size_t>(source.y + row) * width + source.x];
-    uint32_t* to = &out[static_cast<size_t>(row) * source.w];
-    for (int column = 0; column < source.w; ++column) to[column] = Prepare(from[column], r, g, b, a, mode);
+    PrepareRow(&out[static_cast<size_t>(row) * source.w],
+               &texture.pixels()[static_cast<size_t>(source.y + row) * width + source.x], source.w,
+               color, mode);
   }
 }
 
@@ -272,13 +247,13 @@ bool SdlDevice::StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, 
   const uint32_t* texels = preparedTexels_.data();
   switch (mode) {
     case SDL_BLENDMODE_NONE:
-      StretchBlock<SDL_BLENDMODE_NONE>(canvas, texels, source.w, source.h, x, y, w, h);
+      StretchBlock<SDL_BLENDMODE_NONE>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
       break;
     case SDL_BLENDMODE_ADD:
-      StretchBlock<SDL_BLENDMODE_ADD>(canvas, texels, source.w, source.h, x, y, w, h);
+      StretchBlock<SDL_BLENDMODE_ADD>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
       break;
     default:
-      StretchBlock<SDL_BLENDMODE_BLEND>(canvas, texels, source.w, source.h, x, y, w, h);
+      StretchBlock<SDL_BLENDMODE_BLEND>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
       break;
   }
   return true;
@@ -298,22 +273,52 @@ void SdlDevice::BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x
     if (mode == SDL_BLENDMODE_NONE) {
       std::copy(from, from + n, to);
     } else if (mode == SDL_BLENDMODE_ADD) {
-      for (int i = 0; i < n; ++i) Put<SDL_BLENDMODE_ADD>(to[i], from[i]);
+      AddRow(to, from, n);
     } else if (binaryAlpha) {
-      // Opaque texels replace the pixel, transparent ones leave it: what blending gives.
-      for (int i = 0; i < n; ++i) {
-        const uint32_t texel = from[i];
-        to[i] = (texel >> 24) != 0 ? texel : to[i];
-      }
+      CopyOpaqueRow(to, from, n);
     } else {
-      for (int i = 0; i < n; ++i) Put<SDL_BLENDMODE_BLEND>(to[i], from[i]);
+      BlendRow(to, from, n);
+    }
+  }
+}
+
+void SdlDevice::FillSolid(int x, int y, int w, int h, uint32_t color) {
+  const int firstX = std::max(x, 0), lastX = static_cast<int>(std::min<int64_t>(int64_t{x} + w, surface_->w));
+  const int firstY = std::max(y, 0), lastY = static_cast<int>(std::min<int64_t>(int64_t{y} + h, surface_->h));
+  if (firstX >= lastX || firstY >= lastY) return;
+  // The pixel SDL's fill would write (without alpha on a surface that has none).
+  const uint32_t pixel = SDL_MapRGBA(surface_->format, (color >> 16) & 0xFF, (color >> 8) & 0xFF,
+                                     color & 0xFF, color >> 24);
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  const Canvas canvas = SurfaceCanvas(surface_);
+  for (int row = firstY; row < lastY; ++row) {
+    FillRow(canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX, lastX - firstX, pixel);
+  }
+}
+
+void SdlDevice::FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode) {
+  const int firstX = std::max(x, 0), lastX = static_cast<int>(std::min<int64_t>(int64_t{x} + w, surface_->w));
+  const int firstY = std::max(y, 0), lastY = static_cast<int>(std::min<int64_t>(int64_t{y} + h, surface_->h));
+  if (firstX >= lastX || firstY >= lastY) return;
+  const uint32_t source =
+      Prepare(0xFFFFFFFFu, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, color >> 24, mode);
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  const Canvas canvas = SurfaceCanvas(surface_);
+  const int n = lastX - firstX;
+  for (int row = firstY; row < lastY; ++row) {
+    uint32_t* to = canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX;
+    if (mode == SDL_BLENDMODE_ADD) {
+      AddFillRow(to, n, source);
+    } else {
+      BlendFillRow(to, n, source);
     }
   }
 }
 
 const SdlDevice::Prepared* SdlDevice::PreparedLook(const SDL_Rect& source, int w, int h,
                                                    uint32_t color) {
-  if (static_cast<int64_t>(w) * h > PreparedPixelsMax) return nullptr;
+  const int64_t size = static_cast<int64_t>(w) * h;
+  if (size > PreparedPixelsMax) return nullptr;
   PreparedKey key;
   key.texture = texture_->serial();
   key.x = source.x;
@@ -335,8 +340,7 @@ const SdlDevice::Prepared* SdlDevice::PreparedLook(const SDL_Rect& source, int w
   }
   if (found == nullptr) {
     // First sighting: remember it, draw it the ordinary way this time.
-    if (!oldest->pixels.empty()) --preparedLooks_;
-    std::vector<uint32_t>().swap(oldest->pixels);
+    DropLook(*oldest);
     oldest->key = key;
     oldest->lastUse = drawCounter_;
     return nullptr;
@@ -344,21 +348,25 @@ const SdlDevice::Prepared* SdlDevice::PreparedLook(const SDL_Rect& source, int w
   found->lastUse = drawCounter_;
   if (!found->pixels.empty()) return found;
 
-  if (preparedLooks_ >= PreparedLooksMax) {
+  // Room for it: the looks used longest ago go first.
+  while (preparedPixels_ + size > PreparedPixelsBudget) {
     Prepared* victim = nullptr;
     for (Prepared& entry : prepared_) {
       if (!entry.pixels.empty() && (victim == nullptr || entry.lastUse < victim->lastUse)) {
         victim = &entry;
       }
     }
-    if (victim != nullptr) {
-      std::vector<uint32_t>().swap(victim->pixels);
-      --preparedLooks_;
-    }
+    if (victim == nullptr) break;
+    DropLook(*victim);
   }
   BuildLook(*found, source, color);
-  ++preparedLooks_;
+  preparedPixels_ += size;
   return found;
+}
+
+void SdlDevice::DropLook(Prepared& look) {
+  preparedPixels_ -= static_cast<int64_t>(look.pixels.size());
+  std::vector<uint32_t>().swap(look.pixels);
 }
 
 void SdlDevice::BuildLook(Prepared& look, const SDL_Rect& source, uint32_t color) {
@@ -366,13 +374,13 @@ void SdlDevice::BuildLook(Prepared& look, const SDL_Rect& source, uint32_t color
   look.pixels.assign(static_cast<size_t>(look.key.dw) * look.key.dh, 0);
   const Canvas canvas{look.pixels.data(), look.key.dw, look.key.dw, look.key.dh};
   StretchBlock<SDL_BLENDMODE_NONE>(canvas, preparedTexels_.data(), source.w, source.h, 0, 0,
-                                   look.key.dw, look.key.dh);
+                                   look.key.dw, look.key.dh, rowTexels_);
   look.binaryAlpha = BinaryAlpha(look.pixels);
 }
 
 void SdlDevice::DropPreparedCopies() {
   for (Prepared& entry : prepared_) entry = Prepared{};
-  preparedLooks_ = 0;
+  preparedPixels_ = 0;
 }
 
 bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
@@ -464,13 +472,13 @@ bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
   if (fits) {
     switch (mode) {
       case SDL_BLENDMODE_NONE:
-        RasterPoint<SDL_BLENDMODE_NONE>(surface_, frame, map);
+        RasterPoint<SDL_BLENDMODE_NONE>(surface_, frame, map, rowTexels_);
         break;
       case SDL_BLENDMODE_ADD:
-        RasterPoint<SDL_BLENDMODE_ADD>(surface_, frame, map);
+        RasterPoint<SDL_BLENDMODE_ADD>(surface_, frame, map, rowTexels_);
         break;
       default:
-        RasterPoint<SDL_BLENDMODE_BLEND>(surface_, frame, map);
+        RasterPoint<SDL_BLENDMODE_BLEND>(surface_, frame, map, rowTexels_);
         break;
     }
     return true;
