@@ -6,6 +6,7 @@
 #include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/resources.h"
+#include "app/window_scale.h"
 #include "audio/sound.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
@@ -43,11 +44,13 @@ bool StartUp() {
   system.RegisterClass(windowClass);
 
   const platform::Rect desktop = system.GetDesktopRect();
-  const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle);
+  const int32_t scale = WindowScale();
+  const platform::Rect frame =
+      system.AdjustWindowRect({0, 0, 640 * scale, 480 * scale}, WindowedFrameStyle);
   mainWindow = system.CreateWindow(
       kWindowName, kWindowName,
       platform::style::Visible | platform::style::SysMenu | platform::style::MinimizeBox,
-      desktop.right / 2 - 320, desktop.bottom / 2 - 240, frame.right - frame.left,
+      desktop.right / 2 - 320 * scale, desktop.bottom / 2 - 240 * scale, frame.right - frame.left,
       frame.bottom - frame.top);
   system.ShowWindow(mainWindow);
   system.UpdateWindow(mainWindow);

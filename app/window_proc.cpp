@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/demo.h"
 #include "app/resources.h"
+#include "app/window_scale.h"
 #include "gfx/render_device.h"
 
 namespace {
@@ -100,7 +101,9 @@ void ApplyDisplayMode(int32_t mode) {
     platform::Rect desktop = system.GetDesktopRect();
     system.SetWindowPos(mainWindow, desktop.left, desktop.top, desktop.right, desktop.bottom,
                         true);
-    const platform::Rect frame = system.AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle);
+    const int32_t scale = WindowScale();
+    const platform::Rect frame =
+        system.AdjustWindowRect({0, 0, 640 * scale, 480 * scale}, WindowedFrameStyle);
     const int32_t width = frame.right - frame.left;
     const int32_t height = frame.bottom - frame.top;
     desktop = system.GetDesktopRect();

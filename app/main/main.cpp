@@ -8,6 +8,7 @@
 #include "app/demo.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/window_scale.h"
 #include "platform/sdl/sdl_platform.h"
 
 #ifndef NAKRULEN_DATA_DIR
@@ -46,8 +47,16 @@ int main(int argc, char** argv) {
   } else if (dataDir != workingDir) {
     std::filesystem::current_path(dataDir, error);
   }
-  std::unique_ptr<platform::Platform> sdlPlatform = platform::sdl::CreatePlatform();
+  std::unique_ptr<platform::Platform> sdlPlatform =
+      platform::sdl::CreatePlatform({.integerScale = gameOptions.integerScale});
   platform::Install(sdlPlatform.get());
+  if (gameOptions.scale != 1) {
+    const WindowScaleChoice choice = ChooseWindowScale(
+        gameOptions.scale, sdlPlatform->GetDesktopRect(),
+        sdlPlatform->AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle));
+    if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());
+    gameOptions.scale = choice.scale;
+  }
   int exitCode = WinMain(1, 0, "", 1);
   if (!FinishDemo(demoError)) {
     std::fprintf(stderr, "nakrulen: %s\n", demoError.c_str());

@@ -1,7 +1,7 @@
-// The 3D device over SDL_Renderer: a 640 x 480 back buffer (a target texture presented
-// stretched into the window, or for the offscreen device a surface of its own drawn by the
-// software renderer), the device states, scenes, clearing, loss and reset, and the frame
-// sprite. Quad drawing is in graphics_quads.cpp.
+// The 3D device over SDL_Renderer: a 640 x 480 back buffer (a target texture, or for the
+// software devices a surface of their own drawn by the software renderer and our own code),
+// presented into the window as PresentLayout places it; the device states, scenes,
+// clearing, loss and reset, and the frame sprite. Quad drawing is in graphics_quads.cpp.
 #include "platform/sdl/graphics_device.h"
 
 #include <algorithm>
@@ -17,8 +17,8 @@ using namespace platform::gfx;
 
 namespace {
 
-constexpr int kBackBufferWidth = 640;
-constexpr int kBackBufferHeight = 480;
+constexpr int kBackBufferWidth = BackBufferWidth;
+constexpr int kBackBufferHeight = BackBufferHeight;
 
 std::vector<SdlDevice*>& LiveDevices() {
   static std::vector<SdlDevice*> devices;
@@ -37,6 +37,8 @@ bool ValidBehavior(uint32_t flags) {
 
 class WindowedDirect3D final : public Direct3D {
  public:
+  explicit WindowedDirect3D(bool wholeNumbersOnly) : wholeNumbersOnly_(wholeNumbersOnly) {}
+
   Result GetAdapterDisplayMode(uint32_t adapter, DisplayModeInfo& mode) override {
     if (adapter != 0) return InvalidCall;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -64,13 +66,17 @@ class WindowedDirect3D final : public Direct3D {
     const WindowHandle handle = parameters.deviceWindow != 0 ? parameters.deviceWindow : focusWindow;
     SDL_Window* window = WindowFromHandle(handle);
     if (window == nullptr) return InvalidCall;
-    SdlDevice* created = SdlDevice::CreateWindowed(window, type == DeviceType::Hardware);
+    SdlDevice* created =
+        SdlDevice::CreateWindowed(window, type == DeviceType::Hardware, wholeNumbersOnly_);
     if (created == nullptr) return NotAvailable;
     *device = created;
     return Ok;
   }
 
   void Release() override { delete this; }
+
+ private:
+  bool wholeNumbersOnly_;
 };
 
 class OffscreenDirect3D final : public Direct3D {
@@ -151,7 +157,13 @@ class SdlSprite final : public Sprite, public DeviceResource {
 
 // ---- Device ----------------------------------------------------------------------------
 
-SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
+SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated, bool wholeNumbersOnly) {
+  SdlDevice* device = CreateWindowedDevice(window, accelerated);
+  if (device != nullptr) device->wholeNumbersOnly_ = wholeNumbersOnly;
+  return device;
+}
+
+SdlDevice* SdlDevice::CreateWindowedDevice(SDL_Window* window, bool accelerated) {
   if (!accelerated) return CreateSoftwareWindowed(window);
   const RendererChoice choice = ChosenRenderer();
   if (choice == RendererChoice::Software) return CreateSoftwareWindowed(window);
@@ -224,6 +236,7 @@ SdlDevice::~SdlDevice() {
   DropTargets();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  if (converted_ != nullptr) SDL_FreeSurface(converted_);
   auto& live = LiveDevices();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -237,7 +250,6 @@ bool SdlDevice::CreateTargets() {
                               kBackBufferWidth, kBackBufferHeight);
   if (target_ == nullptr) return false;
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);  // stretched smoothly to the window
   if (SDL_SetRenderTarget(renderer_, target_) != 0) {
     SDL_DestroyTexture(target_);
     target_ = nullptr;
@@ -247,6 +259,11 @@ bool SdlDevice::CreateTargets() {
 }
 
 void SdlDevice::DropTargets() {
+  if (enlarged_ != nullptr) {
+    SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
+    enlargedScale_ = 0;
+  }
   if (target_ != nullptr) {
     if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(target_);
@@ -332,7 +349,7 @@ Result SdlDevice::TestCooperativeLevel() {
 
 Result SdlDevice::Reset(const PresentParameters&) {
   // The back buffer stays 640 x 480 and windowed: an exclusive full-screen request is
-  // presented stretched over the window, which then covers the desktop.
+  // presented in the window, which then covers the desktop, with the picture's shape kept.
   if (renderer_ == nullptr) return InvalidCall;
   for (DeviceResource* resource : resources_) resource->DropSdlObjects();
   DropPreparedCopies();
@@ -403,19 +420,89 @@ Result SdlDevice::Present() {
   if (software_) {
     SDL_RenderFlush(renderer_);
     if (window_ == nullptr) return Ok;
-    // Fetched every time: SDL makes the window's surface anew when the window's size changed.
-    SDL_Surface* shown = SDL_GetWindowSurface(window_);
-    if (shown == nullptr) return DeviceLost;
-    if (shown->w == surface_->w && shown->h == surface_->h) {
-      SDL_BlitSurface(surface_, nullptr, shown, nullptr);
-    } else {
-      SDL_BlitScaled(surface_, nullptr, shown, nullptr);  // stretched over the client area
-    }
+    return PresentToSurface();
+  }
+  return PresentWithRenderer();
+}
+
+Result SdlDevice::PresentToSurface() {
+  // Fetched every time: SDL makes the window's surface anew when the window's size changed.
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (shown == nullptr) return DeviceLost;
+  const PresentLayout layout = LayoutFor(shown->w, shown->h, wholeNumbersOnly_);
+  if (layout.Covers(shown->w, shown->h) && layout.wholeScale == 1 && layout.Whole()) {
+    SDL_BlitSurface(surface_, nullptr, shown, nullptr);  // a 640 x 480 client area
+    bordered_ = nullptr;
     SDL_UpdateWindowSurface(window_);
     return Ok;
   }
+  if (shown != bordered_ || !(layout == borderedLayout_)) {
+    // A new surface or layout: black all over once; the picture covers its own place.
+    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    bordered_ = shown;
+    borderedLayout_ = layout;
+  }
+  const SDL_PixelFormat* format = shown->format;
+  const bool sameLayout = format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u &&
+                          format->Gmask == 0x0000FF00u && format->Bmask == 0x000000FFu;
+  const uint32_t* from = static_cast<const uint32_t*>(surface_->pixels);
+  const int fromPitch = surface_->pitch / 4;
+  if (sameLayout) {
+    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return Ok;
+    uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shown->pixels) +
+                                               static_cast<size_t>(layout.y) * shown->pitch) +
+                   layout.x;
+    scaler_.Scale(from, fromPitch, to, shown->pitch / 4, layout);
+    if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
+  } else {
+    // Scaled in our own layout, then converted by SDL's copy.
+    if (converted_ == nullptr || converted_->w != layout.width || converted_->h != layout.height) {
+      if (converted_ != nullptr) SDL_FreeSurface(converted_);
+      converted_ = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
+                                                  SDL_PIXELFORMAT_RGB888);
+      if (converted_ == nullptr) return Ok;
+      SDL_SetSurfaceBlendMode(converted_, SDL_BLENDMODE_NONE);
+    }
+    scaler_.Scale(from, fromPitch, static_cast<uint32_t*>(converted_->pixels), converted_->pitch / 4,
+                  layout);
+    SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
+    SDL_BlitSurface(converted_, nullptr, shown, &place);
+  }
+  SDL_UpdateWindowSurface(window_);
+  return Ok;
+}
+
+Result SdlDevice::PresentWithRenderer() {
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);  // stretched over the client area
+  int width = kBackBufferWidth, height = kBackBufferHeight;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PresentLayout layout = LayoutFor(width, height, wholeNumbersOnly_);
+  if (!layout.Covers(width, height)) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  const SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
+  SDL_Texture* shown = target_;
+  if (layout.wholeScale > 1 && !layout.Whole()) {
+    // The whole-number enlargement first, with nearest sampling, into a texture of its own.
+    if (enlarged_ == nullptr || enlargedScale_ != layout.wholeScale) {
+      if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+      enlargedScale_ = layout.wholeScale;
+      enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    kBackBufferWidth * enlargedScale_,
+                                    kBackBufferHeight * enlargedScale_);
+      if (enlarged_ != nullptr) SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
+    }
+    if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+      SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      shown = enlarged_;
+    }
+  }
+  // The last step smooth, unless the picture is the whole-number enlargement itself.
+  SDL_SetTextureScaleMode(shown, layout.Whole() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, shown, nullptr, &place);
   SDL_RenderPresent(renderer_);
   SDL_SetRenderTarget(renderer_, target_);
   return Ok;
@@ -523,7 +610,9 @@ void DetachDevicesFromWindow(SDL_Window* window) {
 
 // ---- The free functions of the SDL layer -------------------------------------------------
 
-Direct3D* CreateDirect3D() { return new WindowedDirect3D(); }
+Direct3D* CreateDirect3D(const DisplayOptions& options) {
+  return new WindowedDirect3D(options.integerScale);
+}
 
 Direct3D* CreateOffscreenDirect3D() { return new OffscreenDirect3D(); }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/present_layout.h"
+#include "platform/sdl/present_scaler.h"
 
 namespace platform::sdl {
 
@@ -93,8 +95,10 @@ class SdlDevice final : public gfx::Device {
  public:
   // A device presenting into window: accelerated, an SDL_Renderer of the window drawing
   // into a 640 x 480 target texture, unless RendererChoice says otherwise; otherwise a
-  // software device whose back buffer is copied into the window's surface.
-  static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
+  // software device whose back buffer is copied into the window's surface. Either shows the
+  // back buffer as PresentLayout places it (whole-number enlargements only if asked).
+  static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated,
+                                   bool wholeNumbersOnly = false);
   // A device drawing with the software renderer into a 640 x 480 surface of its own, 32-bit
   // ARGB (or RGB with the top byte unused, the same layout).
   static SdlDevice* CreateOffscreen(uint32_t format = SDL_PIXELFORMAT_ARGB8888);
@@ -148,7 +152,12 @@ class SdlDevice final : public gfx::Device {
   enum class LostState { Usable, Lost, NotReset };
   SdlDevice() = default;
   ~SdlDevice() override;
+  static SdlDevice* CreateWindowedDevice(SDL_Window* window, bool accelerated);
   static SdlDevice* CreateSoftwareWindowed(SDL_Window* window);
+  // Present into the window: the software devices through the window's surface, the
+  // accelerated one through its renderer.
+  Result PresentToSurface();
+  Result PresentWithRenderer();
   bool CreateTargets();
   void DropTargets();
   void SetDefaultStates();
@@ -183,6 +192,15 @@ class SdlDevice final : public gfx::Device {
   SDL_Surface* surface_ = nullptr;  // the software devices' back buffer
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // the hardware device's back buffer
+  SDL_Texture* enlarged_ = nullptr;  // its whole-number enlargement, when the layout has one
+  int enlargedScale_ = 0;
+  bool wholeNumbersOnly_ = false;
+  // The software devices' present: the scaler, and the window surface (and layout) whose
+  // black borders are drawn already.
+  PresentScaler scaler_;
+  SDL_Surface* bordered_ = nullptr;
+  PresentLayout borderedLayout_{};
+  SDL_Surface* converted_ = nullptr;  // the scaled picture, for a window surface of another format
   bool software_ = true;
   LostState lost_ = LostState::Usable;
   bool inScene_ = false;

@@ -64,8 +64,12 @@ bool StartVideo() {
 
 class SdlPlatform final : public Platform {
  public:
-  SdlPlatform()
-      : video_(StartVideo()), windows_(video_), queue_(windows_), cursor_(windows_, video_) {}
+  explicit SdlPlatform(const DisplayOptions& options)
+      : options_(options),
+        video_(StartVideo()),
+        windows_(video_),
+        queue_(windows_),
+        cursor_(windows_, video_, options.integerScale) {}
 
   // Modal dialog.
   intptr_t DialogBox(const DialogTemplate& dialog, DialogProc proc) override {
@@ -161,7 +165,7 @@ class SdlPlatform final : public Platform {
 
   // Factories.
   gfx::Direct3D* Direct3DCreate(uint32_t sdkVersion) override {
-    return sdkVersion == gfx::SdkVersion ? CreateDirect3D() : nullptr;
+    return sdkVersion == gfx::SdkVersion ? CreateDirect3D(options_) : nullptr;
   }
   Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
                                gfx::Texture** texture) override {
@@ -187,6 +191,7 @@ class SdlPlatform final : public Platform {
   struct SubsystemsGuard {
     ~SubsystemsGuard() { SDL_QuitSubSystem(Subsystems); }
   } guard_;
+  DisplayOptions options_;
   bool video_;
   WindowSystem windows_;
   MessageQueue queue_;
@@ -196,6 +201,8 @@ class SdlPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> CreatePlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> CreatePlatform(const DisplayOptions& options) {
+  return std::make_unique<SdlPlatform>(options);
+}
 
 }  // namespace platform::sdl

@@ -12,16 +12,21 @@
 
 namespace platform::sdl {
 
+// How the picture is shown larger than 640 x 480 (full screen, or a window made larger).
+struct DisplayOptions {
+  bool integerScale = false;  // whole-number enlargements only, with wider black borders
+};
+
 // The whole platform for the game: window, dialog, clock, cursor, message boxes, COM and
 // every factory. Create it once in main, Install it, and destroy it after WinMain returns.
-std::unique_ptr<Platform> CreatePlatform();
+std::unique_ptr<Platform> CreatePlatform(const DisplayOptions& options = {});
 
 // ---- Graphics (platform/sdl graphics files) -----------------------------------------
 // A Direct3D object whose devices draw into a 640 x 480 target. With a window handle
-// from this platform the target is presented stretched into the window; the offscreen
-// variant has no window at all and draws with SDL's software renderer (pixel tests, the
-// replay tool's screenshots, the benchmark).
-gfx::Direct3D* CreateDirect3D();
+// from this platform the target is presented into the window, as large as fits with its
+// shape kept, black around it; the offscreen variant has no window at all and draws with
+// SDL's software renderer (pixel tests, the replay tool's screenshots, the benchmark).
+gfx::Direct3D* CreateDirect3D(const DisplayOptions& options = {});
 gfx::Direct3D* CreateOffscreenDirect3D();
 Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
                              gfx::Texture** texture);

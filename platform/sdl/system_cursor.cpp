@@ -23,15 +23,32 @@ SDL_Rect ScreenRectToWindow(const Rect& rect, Point clientOrigin) {
   return SDL_Rect{clamp(left), clamp(top), clamp(width), clamp(height)};
 }
 
+bool Cursor::MainLayout(SDL_Window*& window, PresentLayout& layout) const {
+  window = windows_.SdlWindow(windows_.MainWindow());
+  if (!video_ || window == nullptr) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  layout = LayoutFor(width, height, wholeNumbersOnly_);
+  return true;
+}
+
 void Cursor::Clip(const Rect* rect) {
-  SDL_Window* window = windows_.SdlWindow(windows_.MainWindow());
-  if (!video_ || window == nullptr) return;
+  SDL_Window* window = nullptr;
+  PresentLayout layout;
+  if (!MainLayout(window, layout)) return;
   if (rect == nullptr) {
     SDL_SetWindowMouseRect(window, nullptr);
     return;
   }
+  // The rectangle in the game's client space, then where the picture shows that space.
   const Point origin = windows_.ClientToScreen(windows_.MainWindow(), Point{0, 0});
-  const SDL_Rect inWindow = ScreenRectToWindow(*rect, origin);
+  const SDL_Rect inGame = ScreenRectToWindow(*rect, origin);
+  const Point topLeft = BackBufferToClient(layout, Point{inGame.x, inGame.y});
+  const Point bottomRight = BackBufferToClient(
+      layout, Point{static_cast<int32_t>(std::min<int64_t>(int64_t{inGame.x} + inGame.w, INT32_MAX)),
+                    static_cast<int32_t>(std::min<int64_t>(int64_t{inGame.y} + inGame.h, INT32_MAX))});
+  const SDL_Rect inWindow{topLeft.x, topLeft.y, std::max(0, bottomRight.x - topLeft.x),
+                          std::max(0, bottomRight.y - topLeft.y)};
   SDL_SetWindowMouseRect(window, &inWindow);
 }
 
@@ -39,7 +56,16 @@ Point Cursor::Position() {
   if (!video_) return Point{};
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);
-  return Point{x, y};
+  SDL_Window* window = nullptr;
+  PresentLayout layout;
+  if (!MainLayout(window, layout)) return Point{x, y};
+  // Relative to the client area, into the game's space, and back on the screen.
+  const Point origin = windows_.ClientToScreen(windows_.MainWindow(), Point{0, 0});
+  const Point inGame =
+      ClientToBackBuffer(layout, Point{static_cast<int32_t>(int64_t{x} - origin.x),
+                                       static_cast<int32_t>(int64_t{y} - origin.y)});
+  return Point{static_cast<int32_t>(std::clamp<int64_t>(int64_t{inGame.x} + origin.x, INT32_MIN, INT32_MAX)),
+               static_cast<int32_t>(std::clamp<int64_t>(int64_t{inGame.y} + origin.y, INT32_MIN, INT32_MAX))};
 }
 
 }  // namespace platform::sdl

@@ -1,17 +1,21 @@
 // The mouse cursor: visibility by a display counter, clipping to a rectangle of the screen,
-// and the position on the screen.
+// and the position on the screen. The main window's client area counts as the 640 x 480 the
+// game draws, wherever and however large the picture is shown in it (PresentLayout): the
+// position and the clipping go through the same mapping as the picture.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/sdl/present_layout.h"
 #include "platform/sdl/system_window.h"
 
 namespace platform::sdl {
 
 class Cursor {
  public:
-  Cursor(WindowSystem& windows, bool videoAvailable) : windows_(windows), video_(videoAvailable) {}
+  Cursor(WindowSystem& windows, bool videoAvailable, bool wholeNumbersOnly = false)
+      : windows_(windows), video_(videoAvailable), wholeNumbersOnly_(wholeNumbersOnly) {}
 
   // The cursor shows while the counter (0 at start) is 0 or more.
   int32_t Show(bool show);
@@ -20,8 +24,12 @@ class Cursor {
   Point Position();
 
  private:
+  // How the main window shows the picture now; false without a main window.
+  bool MainLayout(SDL_Window*& window, PresentLayout& layout) const;
+
   WindowSystem& windows_;
   bool video_;
+  bool wholeNumbersOnly_;
   int32_t counter_ = 0;
 };
 

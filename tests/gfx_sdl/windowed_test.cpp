@@ -1,12 +1,14 @@
 // Devices on a real window (CTest gives them an Xvfb; run by hand without a display they
-// skip): the software device shows its back buffer in the window, stretched to its size; the
-// accelerated one, where there is one, draws into its back buffer like the others.
+// skip): the software device shows its back buffer in the window, as large as fits with its
+// shape kept; the accelerated one, where there is one, draws into its back buffer like the
+// others, unless its GL draws on the CPU, when the device draws with our own rasteriser.
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
 
 #include "tests/gfx_sdl/sdl_fixture.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_display.h"
 
 namespace gfxsdl {
@@ -85,6 +87,127 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferStretched) {
   ASSERT_TRUE(device->ReadPixels(pixels));
   EXPECT_EQ(pixels[100 * 640 + 100], 0xFF00FF00u);
   device->Release();
+}
+
+// The window's client area as 0xRRGGBB pixels, row by row.
+std::vector<uint32_t> WindowPixels(SDL_Window* window, int& width, int& height) {
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  std::vector<uint32_t> pixels;
+  width = height = 0;
+  if (shown == nullptr) return pixels;
+  width = shown->w;
+  height = shown->h;
+  pixels.resize(static_cast<size_t>(width) * height);
+  SDL_LockSurface(shown);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t pixel = 0;
+      std::memcpy(&pixel, static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch +
+                              x * shown->format->BytesPerPixel,
+                  std::min<int>(4, shown->format->BytesPerPixel));
+      uint8_t r, g, b;
+      SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+      pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(r) << 16 | g << 8 | b;
+    }
+  }
+  SDL_UnlockSurface(shown);
+  return pixels;
+}
+
+// A back buffer of distinct neighbours: a texture of noise drawn over it texel for pixel.
+void DrawNoise(platform::sdl::SdlDevice* device, Texture* noise) {
+  device->Clear(0, nullptr, ClearTarget, 0xFF000000u, 1.0f, 0);
+  ASSERT_EQ(device->BeginScene(), 0);
+  device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device->SetTexture(0, noise);
+  device->SetVertexShader(0x1C4);
+  const TransformedVertex tl{0, 0, 0, 1, 0xFFFFFFFFu, 0, 0, 0}, tr{640, 0, 0, 1, 0xFFFFFFFFu, 0, 1, 0},
+      br{640, 480, 0, 1, 0xFFFFFFFFu, 0, 1, 1}, bl{0, 480, 0, 1, 0xFFFFFFFFu, 0, 0, 1};
+  const TransformedVertex quad[6] = {tl, tr, br, tl, br, bl};
+  EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, quad, 32), 0);
+  device->SetTexture(0, nullptr);
+  device->EndScene();
+}
+
+TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKept) {
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  std::vector<uint32_t> noise(640 * 480);
+  uint32_t seed = 16;
+  for (uint32_t& texel : noise) texel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+  const testsupport::ScratchDir scratch;
+  const std::string noiseFile = scratch.File("noise.bmp");
+  ASSERT_TRUE(platform::sdl::SaveBmp24(noiseFile.c_str(), noise, 640, 480));
+
+  // Client areas in the order the F key and the scale make them, with the picture's place
+  // as large as fits and with whole-number enlargements only.
+  struct Case {
+    int width, height;
+    SDL_Rect picture, wholePicture;
+  };
+  const Case cases[] = {
+      {1280, 960, {0, 0, 1280, 960}, {0, 0, 1280, 960}},           // --scale 2: 2 x 2 blocks
+      {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},    // full screen, wide desktop
+      {1280, 1024, {0, 32, 1280, 960}, {0, 32, 1280, 960}},        // full screen, taller one
+      {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},              // the window: pixel for pixel
+      {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},    // again, after a reset
+  };
+  for (bool wholeNumbersOnly : {false, true}) {
+    platform::sdl::SdlDevice* device =
+        platform::sdl::SdlDevice::CreateWindowed(window, false, wholeNumbersOnly);
+    ASSERT_NE(device, nullptr);
+    Texture* texture = nullptr;
+    ASSERT_EQ(platform::sdl::CreateTextureFromFile(device, noiseFile.c_str(), 0, &texture), 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                   (wholeNumbersOnly ? ", whole numbers only" : ""));
+      SDL_SetWindowSize(window, c.width, c.height);
+      if (&c == &cases[std::size(cases) - 1]) {
+        ASSERT_EQ(device->Reset(PresentParameters{}), 0);
+      }
+      DrawNoise(device, texture);
+      EXPECT_EQ(device->Present(), 0);
+      std::vector<uint32_t> back;
+      ASSERT_TRUE(device->ReadPixels(back));
+      int width = 0, height = 0;
+      const std::vector<uint32_t> shown = WindowPixels(window, width, height);
+      ASSERT_EQ(width, c.width);
+      ASSERT_EQ(height, c.height);
+      const SDL_Rect& p = wholeNumbersOnly ? c.wholePicture : c.picture;
+      int wrong = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const bool inPicture = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+          if (!inPicture) wrong += shown[static_cast<size_t>(y) * width + x] != 0;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "pixels around the picture that are not black";
+      // A whole-number enlargement shows each back-buffer pixel as a block of its colour;
+      // the smooth step keeps the pixel's colour at its centre.
+      const int n = p.w / 640;
+      const bool whole = p.w == 640 * n && p.h == 480 * n;
+      wrong = 0;
+      for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+          const uint32_t expected = back[static_cast<size_t>(y) * 640 + x] & 0xFFFFFFu;
+          if (whole) {
+            for (int dy = 0; dy < n; ++dy)
+              for (int dx = 0; dx < n; ++dx)
+                wrong += shown[static_cast<size_t>(p.y + y * n + dy) * width + p.x + x * n + dx] !=
+                         expected;
+          } else {
+            const int cx = p.x + static_cast<int>((x + 0.5) * p.w / 640);
+            const int cy = p.y + static_cast<int>((y + 0.5) * p.h / 480);
+            wrong += shown[static_cast<size_t>(cy) * width + cx] != expected;
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "picture pixels that are not the back buffer's";
+    }
+    texture->Release();
+    device->Release();
+  }
 }
 
 // NAKRULEN_RENDERER set for the life of a test, put back afterwards.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/sdl/music.h"
+#include "platform/sdl/present_layout.h"
 #include "platform/sdl/system_cursor.h"
 #include "platform/sdl/system_dialog.h"
 #include "platform/sdl/system_events.h"
@@ -182,6 +183,71 @@ TEST(CursorClipping, ScreenRectanglesBecomeWindowRectangles) {
     EXPECT_EQ(r.y, c.expected.y) << c.name;
     EXPECT_EQ(r.w, c.expected.w) << c.name;
     EXPECT_EQ(r.h, c.expected.h) << c.name;
+  }
+}
+
+TEST(PresentLayout, AsLargeAsFitsWithItsShapeKeptAndCentred) {
+  using platform::sdl::LayoutFor;
+  struct Case {
+    int width, height;
+    bool wholeNumbersOnly;
+    int x, y, pictureWidth, pictureHeight, wholeScale;
+  };
+  const Case cases[] = {
+      {640, 480, false, 0, 0, 640, 480, 1},        // the window as it always was
+      {1280, 960, false, 0, 0, 1280, 960, 2},      // --scale 2
+      {1920, 1080, false, 240, 0, 1440, 1080, 2},  // wide: bars left and right
+      {1280, 1024, false, 0, 32, 1280, 960, 2},    // taller: bars above and below
+      {2560, 1440, false, 320, 0, 1920, 1440, 3},
+      {3840, 2160, false, 480, 0, 2880, 2160, 4},
+      {800, 600, false, 0, 0, 800, 600, 1},        // smooth only: less than twice the size
+      {1920, 1080, true, 320, 60, 1280, 960, 2},   // whole numbers only
+      {1279, 959, true, 319, 239, 640, 480, 1},    // less than twice: the picture as it is
+      {3840, 2160, true, 640, 120, 2560, 1920, 4},
+      {320, 240, false, 0, 0, 320, 240, 1},        // a screen smaller than the picture
+      {320, 240, true, 0, 0, 320, 240, 1},         // no whole number fits: as large as fits
+      {1, 1, false, 0, 0, 1, 1, 1},
+      {0, 0, false, 0, 0, 1, 1, 1},                // no client area at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                 (c.wholeNumbersOnly ? " whole" : ""));
+    const platform::sdl::PresentLayout layout = LayoutFor(c.width, c.height, c.wholeNumbersOnly);
+    EXPECT_EQ(layout.x, c.x);
+    EXPECT_EQ(layout.y, c.y);
+    EXPECT_EQ(layout.width, c.pictureWidth);
+    EXPECT_EQ(layout.height, c.pictureHeight);
+    EXPECT_EQ(layout.wholeScale, c.wholeScale);
+  }
+}
+
+TEST(PresentLayout, TheCursorMapsThroughThePicture) {
+  using platform::sdl::BackBufferToClient;
+  using platform::sdl::ClientToBackBuffer;
+  using platform::sdl::LayoutFor;
+  const platform::sdl::PresentLayout wide = LayoutFor(1920, 1080, false);  // 2.25 times
+  struct Case {
+    platform::Point client, backBuffer;
+  };
+  const Case cases[] = {
+      {{240, 0}, {0, 0}},          {{242, 2}, {0, 0}},        {{243, 3}, {1, 1}},
+      {{1679, 1079}, {639, 479}},  {{1680, 1080}, {640, 480}},  // past the picture: past 640
+      {{239, 0}, {-1, 0}},         {{0, 0}, {-107, 0}},        {{1919, 540}, {746, 240}},
+  };
+  for (const Case& c : cases) {
+    const platform::Point mapped = ClientToBackBuffer(wide, c.client);
+    EXPECT_EQ(mapped.x, c.backBuffer.x) << c.client.x;
+    EXPECT_EQ(mapped.y, c.backBuffer.y) << c.client.y;
+  }
+  // Back again: the first client pixel that shows a back-buffer pixel, so that a clipping
+  // rectangle of back-buffer pixels keeps the cursor on exactly those.
+  for (const auto& layout : {wide, LayoutFor(1280, 1024, false), LayoutFor(640, 480, false)}) {
+    for (int x = -3; x <= 643; ++x) {
+      const platform::Point client = BackBufferToClient(layout, {x, x * 3 / 4});
+      EXPECT_EQ(ClientToBackBuffer(layout, client).x, x);
+      EXPECT_EQ(ClientToBackBuffer(layout, client).y, x * 3 / 4);
+      EXPECT_EQ(ClientToBackBuffer(layout, {client.x - 1, client.y - 1}).x, x - 1);
+    }
   }
 }
 

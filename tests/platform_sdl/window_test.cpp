@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/present_layout.h"
 #include "platform/sdl/system_events.h"
 #include "platform/sdl/window_registry.h"
 #include "tests/platform_sdl/sdl_test_support.h"
@@ -311,6 +312,50 @@ TEST_F(WindowTest, TheCursorCounterClippingAndPosition) {
   const platform::Point cursor = System().GetCursorPos();
   EXPECT_EQ(cursor.x, 123);
   EXPECT_EQ(cursor.y, 45);
+}
+
+TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  const platform::Rect desktop = System().GetDesktopRect();
+  System().SetWindowStyle(window, style::Popup);
+  System().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
+  Settle();
+  // The picture as large as fits the desktop: on Xvfb's 1280 x 1024, twice the size at
+  // (0, 32), so that the game's (320, 100) is shown from the desktop's (640, 232).
+  const platform::sdl::PresentLayout layout = platform::sdl::LayoutFor(
+      desktop.right - desktop.left, desktop.bottom - desktop.top, false);
+  const platform::Point origin = System().ClientToScreen(window, {0, 0});
+  const platform::Point shown = platform::sdl::BackBufferToClient(layout, {320, 100});
+  if (desktop.right == 1280 && desktop.bottom == 1024) {
+    EXPECT_EQ(shown.x, 640);
+    EXPECT_EQ(shown.y, 232);
+  }
+  SDL_WarpMouseGlobal(origin.x + shown.x + 1, origin.y + shown.y + 1);  // within that pixel
+  Settle(100);
+  const platform::Point cursor = System().GetCursorPos();
+  EXPECT_EQ(cursor.x, origin.x + 320);
+  EXPECT_EQ(cursor.y, origin.y + 100);
+
+  // The game's clipping rectangle (1, 1)-(639, 479) confines the cursor to the part of the
+  // picture that shows it.
+  const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
+  System().ClipCursor(&clip);
+  const SDL_Rect* confined = SDL_GetWindowMouseRect(platform::sdl::WindowFromHandle(window));
+  ASSERT_NE(confined, nullptr);
+  const platform::Point topLeft = platform::sdl::BackBufferToClient(layout, {1, 1});
+  const platform::Point bottomRight = platform::sdl::BackBufferToClient(layout, {639, 479});
+  EXPECT_EQ(confined->x, topLeft.x);
+  EXPECT_EQ(confined->y, topLeft.y);
+  EXPECT_EQ(confined->w, bottomRight.x - topLeft.x);
+  EXPECT_EQ(confined->h, bottomRight.y - topLeft.y);
+  if (desktop.right == 1280 && desktop.bottom == 1024) {
+    EXPECT_EQ(confined->x, 2);
+    EXPECT_EQ(confined->y, 34);
+    EXPECT_EQ(confined->w, 1276);
+    EXPECT_EQ(confined->h, 956);
+  }
+  System().ClipCursor(nullptr);
 }
 
 TEST_F(WindowTest, TheClockAndTheIconOfTheClass) {

@@ -1,6 +1,7 @@
 // One frame of a busy moment of play drawn through the game's quad renderer and text into
 // SDL's software renderer (the offscreen 640 x 480 device the replay tool's screenshots use):
-// the backdrop, 100 sprites of the sheet's own sizes, the health bar and the game-over texts.
+// the backdrop, 100 sprites of the sheet's own sizes, the health bar and the game-over texts;
+// and that frame shown larger, as the software devices present it in full screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
+#include "platform/sdl/present_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -171,5 +173,36 @@ void BM_SoftwareFrame(benchmark::State& state) {
   for (auto _ : state) frame.Draw(n++);
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+
+// The software devices' present into a client area larger than the back buffer: a busy
+// frame's 640 x 480 pixels shown as large as fits, sharply (the whole-number enlargement
+// and the smooth last step), into a 32-bit window surface of the given size. With a third
+// argument of 1, whole-number enlargements only.
+void BM_PresentScaled(benchmark::State& state) {
+  SoftwareFrame frame;
+  if (!frame.ready) {
+    state.SkipWithError("no offscreen device or sprite sheet");
+    return;
+  }
+  frame.Draw(0);
+  std::vector<uint32_t> backBuffer;
+  platform::sdl::ReadBackBuffer(renderDevice, backBuffer);
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const platform::sdl::PresentLayout layout =
+      platform::sdl::LayoutFor(width, height, state.range(2) != 0);
+  std::vector<uint32_t> window(static_cast<size_t>(width) * height);
+  platform::sdl::PresentScaler scaler;
+  for (auto _ : state) {
+    scaler.Scale(backBuffer.data(), 640, &window[static_cast<size_t>(layout.y) * width + layout.x],
+                 width, layout);
+    benchmark::DoNotOptimize(window.data());
+  }
+  state.SetLabel(std::to_string(layout.width) + "x" + std::to_string(layout.height) + " picture");
+}
+BENCHMARK(BM_PresentScaled)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1280, 960, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
