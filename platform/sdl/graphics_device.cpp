@@ -393,7 +393,7 @@ Result SdlDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, u
     const int bottom = std::clamp(rect.bottom, 0, kBackBufferHeight);
     if (right <= left || bottom <= top) continue;
     if (surface_ != nullptr) {
-      FillSolid(left, top, right - left, bottom - top, color);
+      FillBlock(left, top, right - left, bottom - top, color, SDL_BLENDMODE_NONE);
     } else {
       const SDL_Rect area{left, top, right - left, bottom - top};
       SDL_RenderFillRect(renderer_, &area);

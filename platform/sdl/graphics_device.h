@@ -176,9 +176,9 @@ class SdlDevice final : public gfx::Device {
   bool StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color);
   void BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
                  SDL_BlendMode mode, bool binaryAlpha);
-  // A rectangle of one colour (ARGB): replacing the pixels, or blended or added. SDL's own
-  // fills write around the cache, so the drawing that follows would wait on memory.
-  void FillSolid(int x, int y, int w, int h, uint32_t color);
+  // A rectangle of one colour (ARGB) in the software devices' surface: replacing the
+  // pixels, blended or added. (SDL's own fills write around the cache, so the drawing that
+  // follows would wait on memory.)
   void FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
   const Prepared* PreparedLook(const SDL_Rect& source, int w, int h, uint32_t color);
   void BuildLook(Prepared& look, const SDL_Rect& source, uint32_t color);

@@ -228,11 +228,7 @@ void SdlDevice::FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMo
   if (right <= left || bottom <= top) return;
   if (quadPath == QuadPath::Automatic) {
     // SDL's blended fills work pixel by pixel, ours four at a time, to the same pixels.
-    if (mode == SDL_BLENDMODE_NONE) {
-      FillSolid(left, top, right - left, bottom - top, color);
-    } else {
-      FillBlock(left, top, right - left, bottom - top, color, mode);
-    }
+    FillBlock(left, top, right - left, bottom - top, color, mode);
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, mode);

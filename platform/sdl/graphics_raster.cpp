@@ -282,32 +282,23 @@ void SdlDevice::BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x
   }
 }
 
-void SdlDevice::FillSolid(int x, int y, int w, int h, uint32_t color) {
-  const int firstX = std::max(x, 0), lastX = static_cast<int>(std::min<int64_t>(int64_t{x} + w, surface_->w));
-  const int firstY = std::max(y, 0), lastY = static_cast<int>(std::min<int64_t>(int64_t{y} + h, surface_->h));
-  if (firstX >= lastX || firstY >= lastY) return;
-  // The pixel SDL's fill would write (without alpha on a surface that has none).
-  const uint32_t pixel = SDL_MapRGBA(surface_->format, (color >> 16) & 0xFF, (color >> 8) & 0xFF,
-                                     color & 0xFF, color >> 24);
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  const Canvas canvas = SurfaceCanvas(surface_);
-  for (int row = firstY; row < lastY; ++row) {
-    FillRow(canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX, lastX - firstX, pixel);
-  }
-}
-
 void SdlDevice::FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode) {
   const int firstX = std::max(x, 0), lastX = static_cast<int>(std::min<int64_t>(int64_t{x} + w, surface_->w));
   const int firstY = std::max(y, 0), lastY = static_cast<int>(std::min<int64_t>(int64_t{y} + h, surface_->h));
   if (firstX >= lastX || firstY >= lastY) return;
-  const uint32_t source =
-      Prepare(0xFFFFFFFFu, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, color >> 24, mode);
+  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF, a = color >> 24;
+  // Replacing the pixels, the value SDL's fill would write (no alpha on a surface without);
+  // blending, the colour prepared as a texel.
+  const uint32_t source = mode == SDL_BLENDMODE_NONE ? SDL_MapRGBA(surface_->format, r, g, b, a)
+                                                     : Prepare(0xFFFFFFFFu, r, g, b, a, mode);
   SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
   const Canvas canvas = SurfaceCanvas(surface_);
   const int n = lastX - firstX;
   for (int row = firstY; row < lastY; ++row) {
     uint32_t* to = canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX;
-    if (mode == SDL_BLENDMODE_ADD) {
+    if (mode == SDL_BLENDMODE_NONE) {
+      FillRow(to, n, source);
+    } else if (mode == SDL_BLENDMODE_ADD) {
       AddFillRow(to, n, source);
     } else {
       BlendFillRow(to, n, source);
