@@ -91,8 +91,36 @@ void PresentScaler::BuildTaps(std::vector<Tap>& taps, int sourceSize, int wholeS
 }
 
 void PresentScaler::ScaleRow(const uint32_t* from, uint32_t* to) const {
+  const int n = static_cast<int>(columns_.size());
   const Tap* tap = columns_.data();
-  for (size_t x = 0, n = columns_.size(); x < n; ++x, ++tap) {
+  int x = 0;
+  if (!columnsMix_) {  // a whole-number enlargement across: each pixel repeated
+    for (; x < n; ++x) to[x] = from[tap[x].first];
+    return;
+  }
+#if defined(__SSE2__)
+  // Four output pixels at a time: their two source pixels each fetched one by one, mixed
+  // together (a pixel between two of the same source pixel keeps 256 / 256 of it).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const uint16_t* keep = columnKeep_.data();
+  for (; x + 4 <= n; x += 4, tap += 4, keep += 16) {
+    const __m128i first = _mm_set_epi32(static_cast<int>(from[tap[3].first]), static_cast<int>(from[tap[2].first]),
+                                        static_cast<int>(from[tap[1].first]), static_cast<int>(from[tap[0].first]));
+    const __m128i second = _mm_set_epi32(static_cast<int>(from[tap[3].second]), static_cast<int>(from[tap[2].second]),
+                                         static_cast<int>(from[tap[1].second]), static_cast<int>(from[tap[0].second]));
+    const __m128i keepLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep));
+    const __m128i keepHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 8));
+    const __m128i low = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(first, zero), keepLow),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(second, zero), _mm_sub_epi16(full, keepLow))), 8);
+    const __m128i high = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(first, zero), keepHigh),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(second, zero), _mm_sub_epi16(full, keepHigh))), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < n; ++x, ++tap) {
     to[x] = tap->weight == 0 ? from[tap->first] : Mix(from[tap->first], from[tap->second], tap->weight);
   }
 }
@@ -102,6 +130,12 @@ void PresentScaler::Scale(const uint32_t* from, int fromPitch, uint32_t* to, int
   if (layout.width <= 0 || layout.height <= 0 || layout.wholeScale <= 0) return;
   if (!(layout == built_)) {
     BuildTaps(columns_, BackBufferWidth, layout.wholeScale, layout.width);
+    columnKeep_.clear();
+    columnsMix_ = false;
+    for (const Tap& tap : columns_) {
+      columnKeep_.insert(columnKeep_.end(), 4, static_cast<uint16_t>(256 - tap.weight));
+      columnsMix_ = columnsMix_ || tap.weight != 0;
+    }
     BuildTaps(rows_, BackBufferHeight, layout.wholeScale, layout.height);
     upper_.resize(static_cast<size_t>(layout.width));
     lower_.resize(static_cast<size_t>(layout.width));

@@ -30,6 +30,9 @@ class PresentScaler {
 
   PresentLayout built_{0, 0, 0, 0, 0};
   std::vector<Tap> columns_, rows_;
+  // The columns' weights for four pixels at a time: 256 - weight in each channel's lane.
+  std::vector<uint16_t> columnKeep_;
+  bool columnsMix_ = false;  // some output column lies between two source pixels
   std::vector<uint32_t> upper_, lower_;  // source rows scaled across
   int upperRow_ = -1, lowerRow_ = -1;
 };
