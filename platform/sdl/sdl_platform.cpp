@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sdl/music.h"
+#include "platform/sdl/system_clock.h"
 #include "platform/sdl/system_cursor.h"
 #include "platform/sdl/system_dialog.h"
 #include "platform/sdl/system_events.h"
@@ -128,7 +129,7 @@ class SdlPlatform final : public Platform {
   bool WaitMessage(uint32_t timeoutMs) override { return queue_.Wait(timeoutMs); }
 
   // Clock.
-  uint32_t TimeMs() override { return SDL_GetTicks(); }
+  uint32_t TimeMs() override { return static_cast<uint32_t>(ClockMs()); }
   void Sleep(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
   std::time_t CalendarTime() override { return std::time(nullptr); }
 

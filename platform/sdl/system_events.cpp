@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/sdl/gamepad.h"
+#include "platform/sdl/system_clock.h"
 #include "platform/sdl/sdl_platform.h"
 #ifdef NAKRULEN_WEB
 #include "platform/sdl/web/browser.h"
@@ -81,15 +82,15 @@ bool MessageQueue::Wait(uint32_t timeoutMs) {
 #ifdef NAKRULEN_WEB
   return web::WaitForMessage(*this, timeoutMs);  // gives the browser its turn
 #endif
-  // The game counts in whole ticks of SDL_GetTicks: the wait ends as the tick count reaches
+  // The game counts in whole milliseconds of its clock: the wait ends as the clock reaches
   // the deadline, not up to a millisecond after it. SDL's own wait is in whole milliseconds
   // from some point inside the current tick, so it is asked for one less, and the last
   // stretch is slept in short naps.
-  const Uint64 deadline = SDL_GetTicks64() + timeoutMs;
+  const uint64_t deadline = ClockMs() + timeoutMs;
   while (queue_.empty()) {
     int wait = -1;  // SDL's "no limit"
     if (timeoutMs != WaitForever) {
-      const Uint64 now = SDL_GetTicks64();
+      const uint64_t now = ClockMs();
       if (now >= deadline) return false;
       wait = static_cast<int>(deadline - now) - 1;
     }

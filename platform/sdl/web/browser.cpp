@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/system_clock.h"
+
 namespace platform::sdl::web {
 
 namespace {
@@ -52,14 +54,14 @@ bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
   // The browser runs its event handlers (keys, focus) only while we sleep, so a long wait
   // sleeps in slices and turns the events of each into messages.
   constexpr uint32_t kSliceMs = 20;
-  const uint32_t start = SDL_GetTicks();
+  const uint64_t start = ClockMs();
   for (;;) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) queue.Translate(event);
     if (queue.Pending() > 0) return true;
     uint32_t slice = kSliceMs;
     if (timeoutMs != WaitForever) {
-      const uint32_t waited = SDL_GetTicks() - start;
+      const uint32_t waited = static_cast<uint32_t>(ClockMs() - start);
       if (waited >= timeoutMs) return false;
       slice = std::min(timeoutMs - waited, kSliceMs);
     }
