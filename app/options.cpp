@@ -95,33 +95,33 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
     // "--name value" or "--name=value".
     const size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     if (name.size() > 2 && name.substr(0, 2) == "--")
       for (const OptionSpec& option : kOptions)
-        if (name == option.name) spec = &option;
-    if (spec == nullptr) {
+        if (name == option.name) known = &option;
+    if (known == nullptr) {
       if (word.empty() || word[0] != '-')
         return Failure(program, "unexpected argument '" + std::string(word) + "'");
       return Failure(program, "unknown option '" + std::string(name) + "'");
     }
     std::string_view value;
-    if (spec->argument == Argument::None) {
+    if (known->argument == Argument::None) {
       if (equals != std::string_view::npos)
-        return Failure(program, std::string(spec->name) + " takes no value");
+        return Failure(program, std::string(known->name) + " takes no value");
     } else if (equals != std::string_view::npos) {
       value = word.substr(equals + 1);
     } else if (i + 1 < argc && argv[i + 1] != nullptr) {
       value = argv[++i];
     } else {
-      return Failure(program, std::string(spec->name) + " needs " + spec->metavar);
+      return Failure(program, std::string(known->name) + " needs " + known->metavar);
     }
     int32_t number = 0;
-    if (spec->argument == Argument::Integer && !ParseInteger(value, number))
-      return Failure(program, std::string(spec->name) + " needs a whole number, not '" +
+    if (known->argument == Argument::Integer && !ParseInteger(value, number))
+      return Failure(program, std::string(known->name) + " needs a whole number, not '" +
                                   std::string(value) + "'");
-    if (spec->argument == Argument::File && value.empty())
-      return Failure(program, std::string(spec->name) + " needs a file name");
-    spec->apply(parsed, number, value);
+    if (known->argument == Argument::File && value.empty())
+      return Failure(program, std::string(known->name) + " needs a file name");
+    known->apply(parsed, number, value);
   }
   if (!parsed.recordFile.empty() && !parsed.playDemoFile.empty())
     return Failure(program, "--record and --play-demo cannot be used together");
