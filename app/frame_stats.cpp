@@ -14,8 +14,10 @@ constexpr int kBuckets = 10000;  // up to one second
 constexpr double kBucketMs = 0.1;
 
 struct Counters {
-  uint32_t steps = 0, frames = 0, dropped = 0;
-  uint64_t wallStart = 0, cpuStart = 0, firstStep = 0, lastStep = 0, longest = 0;
+  bool started = false;
+  bool afterPause = false;  // steps were dropped since the last step ran
+  uint32_t steps = 0, frames = 0, dropped = 0, intervalCount = 0;
+  uint64_t wallStart = 0, cpuStart = 0, lastStep = 0, longest = 0, intervalTotal = 0;
   std::array<uint32_t, kBuckets> intervals{};
 };
 Counters counters;
@@ -26,7 +28,11 @@ uint64_t RealWallMicroseconds() {
       duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// The process's CPU time, or UINT64_MAX where the system does not keep it.
 uint64_t RealCpuMicroseconds() {
+#ifdef __EMSCRIPTEN__
+  return UINT64_MAX;  // a browser tells a page nothing of the kind
+#endif
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   const auto us = [](const timeval& t) {
@@ -60,51 +66,60 @@ void SetFrameStatsClocks(std::function<uint64_t()> wallMicroseconds,
 
 void FrameStatsStart() {
   counters = Counters{};
+  counters.started = true;
   counters.wallStart = wallClock();
   counters.cpuStart = cpuClock();
 }
 
 void FrameStatsStep() {
   const uint64_t now = wallClock();
-  if (counters.steps == 0) {
-    counters.firstStep = now;
-  } else {
+  if (counters.steps > 0 && !counters.afterPause) {
     const uint64_t interval = now - counters.lastStep;
+    ++counters.intervalCount;
+    counters.intervalTotal += interval;
     if (interval > counters.longest) counters.longest = interval;
     const uint64_t bucket = interval / 100;
     ++counters.intervals[bucket < kBuckets ? bucket : kBuckets - 1];
   }
   counters.lastStep = now;
+  counters.afterPause = false;
   ++counters.steps;
 }
 
 void FrameStatsPresent() { ++counters.frames; }
 
-void FrameStatsDropped() { ++counters.dropped; }
+void FrameStatsDropped(uint32_t steps) {
+  counters.dropped += steps;
+  if (steps > 0) counters.afterPause = true;
+}
 
 FrameStatsSummary FrameStatsNow() {
   FrameStatsSummary summary;
+  if (!counters.started) return summary;
   summary.steps = counters.steps;
   summary.frames = counters.frames;
   summary.dropped = counters.dropped;
   summary.wallSeconds = (wallClock() - counters.wallStart) / 1e6;
-  summary.cpuSeconds = (cpuClock() - counters.cpuStart) / 1e6;
-  const uint32_t intervals = counters.steps > 0 ? counters.steps - 1 : 0;
-  summary.medianMs = Percentile(0.5, intervals);
-  summary.p99Ms = Percentile(0.99, intervals);
+  const uint64_t cpu = cpuClock();
+  summary.cpuSeconds =
+      cpu == UINT64_MAX || counters.cpuStart == UINT64_MAX ? -1 : (cpu - counters.cpuStart) / 1e6;
+  summary.medianMs = Percentile(0.5, counters.intervalCount);
+  summary.p99Ms = Percentile(0.99, counters.intervalCount);
   summary.longestMs = counters.longest / 1000.0;
-  if (intervals > 0 && counters.lastStep > counters.firstStep)
-    summary.stepsPerSecond = intervals * 1e6 / (counters.lastStep - counters.firstStep);
+  if (counters.intervalTotal > 0)
+    summary.stepsPerSecond = counters.intervalCount * 1e6 / counters.intervalTotal;
   return summary;
 }
 
 std::string FrameStatsLine(const FrameStatsSummary& s) {
+  char cpu[32] = "n/a";
+  if (s.cpuSeconds >= 0) std::snprintf(cpu, sizeof cpu, "%.2f s", s.cpuSeconds);
   char line[256];
   std::snprintf(line, sizeof line,
                 "nakrulen: frame stats: %u steps (%.2f a second), %u frames, %u dropped while "
-                "inactive, %.2f s wall, %.2f s CPU, step interval median %.1f ms, p99 %.1f ms, "
+                "inactive, %.2f s wall, CPU %s, step interval median %.1f ms, p99 %.1f ms, "
                 "longest %.1f ms",
-                s.steps, s.stepsPerSecond, s.frames, s.dropped, s.wallSeconds, s.cpuSeconds,
-                s.medianMs, s.p99Ms, s.longestMs);
+                s.steps, s.stepsPerSecond, s.frames, s.dropped, s.wallSeconds, cpu, s.medianMs,
+                s.p99Ms, s.longestMs);
   return line;
 }

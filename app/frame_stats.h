@@ -1,6 +1,7 @@
 // Figures of the frame loop, for --frame-stats: steps run, frames presented, steps dropped
-// while the application was inactive, wall and CPU time, and the intervals between steps.
-// Kept in fixed storage, so noting a step allocates nothing.
+// while the application was inactive, wall and CPU time, and the intervals between steps
+// (not counting the one across a pause, which is no late step). Kept in fixed storage, so
+// noting a step allocates nothing. All zero when the frame loop never ran.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,8 @@ struct FrameStatsSummary {
   uint32_t frames = 0;
   uint32_t dropped = 0;
   double wallSeconds = 0;
-  double cpuSeconds = 0;
-  double stepsPerSecond = 0;  // from the first step to the last
+  double cpuSeconds = 0;       // negative where the system cannot tell
+  double stepsPerSecond = 0;  // over the step intervals
   double medianMs = 0, p99Ms = 0, longestMs = 0;  // of the intervals between steps
 };
 
@@ -21,7 +22,7 @@ struct FrameStatsSummary {
 void FrameStatsStart();
 void FrameStatsStep();     // a step starts
 void FrameStatsPresent();  // a frame was presented
-void FrameStatsDropped();  // a step fell due while inactive and was dropped
+void FrameStatsDropped(uint32_t steps = 1);  // steps fell due while inactive, dropped
 // The figures from FrameStatsStart to now.
 FrameStatsSummary FrameStatsNow();
 // "nakrulen: frame stats: ..." on one line, without a newline.

@@ -1,5 +1,6 @@
 // Program entry: start-up in its fixed order, the fixed-step frame loop, one step, shutdown.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/app.h"
 #include "app/demo.h"
@@ -103,13 +104,19 @@ void TakeDueSteps() {
 // The waiting loop's rest at the end of a pass that handled no message: until the next step
 // falls due (more than 1000 units owed) or a message comes, whichever is first. While the
 // application is inactive no step can run, so it waits for a message alone; the steps that
-// fell due meanwhile are then dropped, as the polling loop would have dropped them.
+// fell due meanwhile are then dropped, every one, as the polling loop would have dropped
+// them one by one.
 void WaitForNextStep(platform::Platform& system) {
   if (!appActive) {
     DemoPaused();
     system.WaitMessage(platform::WaitForever);
-    if (!appActive && ReadClock(system))
-      while (stepAccumulator > 1000) TakeDueSteps();
+    // The whole wait, however long: the polling loop would have read the clock all along.
+    const uint32_t now = system.TimeMs();
+    const int64_t owed = stepAccumulator + int64_t{now - lastTime} * StepsPerSecond;
+    lastTime = now;
+    const int64_t dropped = owed > 1000 ? (owed - 1) / 1000 : 0;
+    stepAccumulator = static_cast<int32_t>(owed - dropped * 1000);
+    FrameStatsDropped(static_cast<uint32_t>(std::min<int64_t>(dropped, UINT32_MAX)));
     return;
   }
   if (stepAccumulator > 1000) return;  // left over by the two-step limit: the next pass

@@ -82,11 +82,14 @@ class Pacing : public ::testing::TestWithParam<bool> {
     mem.SetLogging(false);
     mem.SetIdleHook([this](MemoryPlatform& m) {
       ++idlePasses;
-      // A polling pass takes a millisecond; one that finds a message handles it first.
-      if (!Deliver(m) && !GetParam()) m.AdvanceTime(1);
+      // A polling pass takes a millisecond; one that finds a message handles it first. (So
+      // do the passes of a waiting loop that stopped waiting: such a fault fails the test
+      // instead of hanging it.)
+      if (!Deliver(m) && (!GetParam() || ++passesWithoutWait > 100)) m.AdvanceTime(1);
     });
     mem.SetWaitHook([this](MemoryPlatform& m, uint32_t timeoutMs) {
       ++waits;
+      passesWithoutWait = 0;
       // The wait ends just as the next step falls due: more than 1000 units owed then, not
       // yet a millisecond earlier.
       const int64_t owed = stepAccumulator;
@@ -113,7 +116,7 @@ class Pacing : public ::testing::TestWithParam<bool> {
   std::vector<Press> presses;
   std::vector<std::pair<uint32_t, bool>> events;  // ms after the start, down or up
   size_t next = 0;
-  int idlePasses = 0, waits = 0, mistimedWaits = 0;
+  int idlePasses = 0, waits = 0, mistimedWaits = 0, passesWithoutWait = 0;
   uint32_t start = 0;
   bool quitPosted = false;
 };

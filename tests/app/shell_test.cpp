@@ -2,12 +2,14 @@
 // paths of start-up, the fixed-step frame loop, activation, the display mode and device loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/app.h"
+#include "app/frame_stats.h"
 #include "app/options.h"
 #include "gfx/render_device.h"
 #include "platform/memory/memory_platform.h"
@@ -304,6 +306,7 @@ TEST_F(Shell, InactiveStepsAreLostNotDeferred) {
   RunLoop(50, [](MemoryPlatform& m, int) { m.AdvanceTime(17); });
   EXPECT_EQ(Presents(), 0);
   EXPECT_EQ(mem.KeyboardPolls(), 0);
+  EXPECT_NEAR(FrameStatsNow().dropped, 50, 1);
   // Active again: one step per pass, no burst of catch-up steps.
   mem.PostActivate(true);
   std::vector<int> steps;
@@ -321,37 +324,50 @@ TEST_F(Shell, InactiveStepsAreLostNotDeferred) {
 }
 
 // The waiting loop rests for a message alone while inactive; the steps that fell due in
-// the meantime are dropped, so activation brings no burst of catch-up steps either.
+// the meantime are dropped, every one counted, so activation brings no burst of catch-up
+// steps either, and the gap across the pause is no step interval.
 TEST_F(Shell, TheWaitingLoopWaitsForAMessageWhileInactiveAndDropsTheSteps) {
   gameOptions.lowCpu = true;
+  SetFrameStatsClocks([this] { return uint64_t{mem.Now()} * 1000; }, [] { return uint64_t{0}; });
   ASSERT_TRUE(StartUp());
-  appActive = false;
+  appActive = true;
   std::vector<uint32_t> timeouts;
-  int presentsWhileInactive = -1;
+  int passesWithoutWait = 0, stepsBeforePause = -1;
   mem.SetWaitHook([&](MemoryPlatform& m, uint32_t timeoutMs) {
+    passesWithoutWait = 0;
     timeouts.push_back(timeoutMs);
-    if (timeouts.size() == 1) {
+    if (timeoutMs == platform::WaitForever) {
       m.AdvanceTime(850);  // fifty steps' worth
-      presentsWhileInactive = Presents();
       m.PostActivate(true);
-    } else {
-      m.AdvanceTime(timeoutMs);
-      if (m.Now() >= 850 + 5 * 17) m.PostQuitMessage(0);
+      return;
     }
+    m.AdvanceTime(timeoutMs);
+    if (m.Now() >= 100 && stepsBeforePause < 0) {
+      stepsBeforePause = Presents();
+      m.PostActivate(false);
+    }
+    if (m.Now() >= 100 + 850 + 85) m.PostQuitMessage(0);
   });
-  // A pass that does not wait (steps still owed) takes a millisecond.
-  mem.SetIdleHook([](MemoryPlatform& m) {
-    if (stepAccumulator > 1000) m.AdvanceTime(1);
+  // A pass that does not wait (steps still owed) takes a millisecond; so do passes that
+  // stopped waiting altogether, so that such a fault ends the test instead of hanging it.
+  mem.SetIdleHook([&](MemoryPlatform& m) {
+    if (stepAccumulator > 1000 || ++passesWithoutWait > 100) m.AdvanceTime(1);
   });
   mem.SetTime(0);
   EXPECT_EQ(FrameLoop(), 0);
-  ASSERT_FALSE(timeouts.empty());
-  EXPECT_EQ(timeouts[0], platform::WaitForever);
-  EXPECT_EQ(presentsWhileInactive, 0);
+  const FrameStatsSummary stats = FrameStatsNow();
+  SetFrameStatsClocks(nullptr, nullptr);
+  EXPECT_EQ(std::count(timeouts.begin(), timeouts.end(), platform::WaitForever), 1);
+  for (uint32_t timeout : timeouts)
+    EXPECT_TRUE(timeout == platform::WaitForever || timeout <= 17u) << timeout;
+  // The step that fell due as the application went inactive, and the fifty of the wait.
+  EXPECT_GE(stats.dropped, 50u);
+  EXPECT_LE(stats.dropped, 52u);
   // About five steps in the 85 ms after activation, not the fifty that fell due before.
-  EXPECT_LE(Presents(), 6);
-  EXPECT_GE(Presents(), 4);
-  for (size_t i = 1; i < timeouts.size(); ++i) EXPECT_LE(timeouts[i], 17u);
+  EXPECT_GE(Presents() - stepsBeforePause, 4);
+  EXPECT_LE(Presents() - stepsBeforePause, 6);
+  EXPECT_LE(stats.longestMs, 17.0);
+  EXPECT_NEAR(stats.stepsPerSecond, 60.0, 1.0);
   Shutdown();
 }
 
