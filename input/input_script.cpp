@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "input/input.h"
+#include "platform/whole_file.h"
 
 namespace inputscript {
 
@@ -154,24 +155,11 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
 }
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-  text.clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char chunk[1 << 14];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;  // a folder opens, and then its first read fails
-  std::fclose(file);
-  if (failed) {
-    error = std::strerror(readError);
-    text.clear();
-    return false;
-  }
-  return true;
+  int reason = 0;
+  if (platform::ReadWholeFile(path.c_str(), MaxScriptBytes, text, reason)) return true;
+  error = reason == EFBIG ? "larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB"
+                          : std::strerror(reason);
+  return false;
 }
 
 size_t WriteKeyLine(int64_t step, const KeyState& keys, char* out) {

@@ -42,8 +42,12 @@ bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value);
 // Parses the whole script; false with a one-line reason ("line 3: ...") in error.
 bool ParseInputScript(const std::string& text, InputScript& script, std::string& error);
 
+// A script longer than this is no recorded game (it would be days of play) but, say, a device
+// without end: it is refused before it fills the memory.
+constexpr size_t MaxScriptBytes = size_t{2} << 20;
+
 // Reads a whole file; false with the reason ("No such file or directory", "Is a
-// directory") in error.
+// directory", "larger than 2 MiB") in error.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 // The longest line WriteKeyLine writes: a step of 12 digits and every key held.

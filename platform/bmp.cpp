@@ -5,10 +5,11 @@
 #include "platform/bmp.h"
 
 #include <bit>
-#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "platform/little_endian.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -276,32 +277,15 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image& out) {
   return true;
 }
 
-namespace {
-
 // Larger files cannot hold an image the decoder takes.
-constexpr long MaxBmpFileBytes = 300L * 1024 * 1024;
-
-bool ReadWholeFile(const char* fileName, std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && size <= MaxBmpFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size));
-    ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
-  std::fclose(file);
-  return ok;
-}
-
-}  // namespace
+constexpr size_t MaxBmpFileBytes = size_t{300} * 1024 * 1024;
 
 bool LoadBmpFile(const char* fileName, uint32_t colorKey, Image& out) {
   out = Image{};
-  std::vector<uint8_t> bytes;
-  if (fileName == nullptr || !ReadWholeFile(fileName, bytes) ||
-      !DecodeBmp(bytes.data(), bytes.size(), out)) {
+  std::string bytes;
+  int ignored = 0;
+  if (!ReadWholeFile(fileName, MaxBmpFileBytes, bytes, ignored) ||
+      !DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out)) {
     return false;
   }
   if (colorKey != 0) {

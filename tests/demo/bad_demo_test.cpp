@@ -48,10 +48,12 @@ TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
       {"bad-seed.txt", "# seed: many\n1 Z\n", "line 1: the seed must be a number"},
       {"no-step.txt", "# seed: 5\n# paused after step 0\n", "has no step after its seed line"},
       {"missing.txt", nullptr, "No such file or directory"},
+      // A file without end is refused before it can fill the memory.
+      {"/dev/zero", nullptr, "larger than 2 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path file = folder.path() / c.name;
+    const fs::path file = c.name[0] == '/' ? fs::path(c.name) : folder.path() / c.name;
     if (c.text != nullptr) WriteFile(file, c.text);
     const Outcome run = RunGame(folder, "--play-demo '" + file.string() + "'");
     EXPECT_EQ(run.status, 2);

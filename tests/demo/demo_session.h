@@ -107,6 +107,7 @@ struct Session {
 struct Pause {
   int64_t atStep = 0;
   int passes = 0;
+  std::function<void()> whilePaused = nullptr;  // called on the pause's last pass
 };
 
 // Called at each step's poll, before the keys are read, with the step's number.
@@ -145,6 +146,7 @@ inline Session RunSession(const GameOptions& options, std::time_t calendar, cons
     m.AdvanceTime(17);
     if (++passes == 1) m.PostActivate(true);
     if (inactiveFor >= 0 && ++inactiveFor == pause.passes) {
+      if (pause.whilePaused) pause.whilePaused();
       m.PostActivate(true);
       inactiveFor = -1;
     }

@@ -64,7 +64,10 @@ class DemoTest : public ::testing::Test {
     GameOptions options;
     options.recordFile = (folder->path() / "game.txt").string();
     options.lowCpu = true;  // recorded in the waiting loop, played back in the polling one
-    recorded = new Session(RunSession(options, kRecordedSeed, PlayAGame, {400, 40}));
+    // What a game killed during its pause would leave behind.
+    const auto readWhilePaused = [&] { whilePaused = ReadFile(options.recordFile); };
+    recorded =
+        new Session(RunSession(options, kRecordedSeed, PlayAGame, {400, 40, readWhilePaused}));
     recording = ReadFile(options.recordFile);
   }
   static void TearDownTestSuite() {
@@ -83,10 +86,12 @@ class DemoTest : public ::testing::Test {
   static testsupport::ScratchDir* folder;
   static Session* recorded;
   static std::string recording;
+  static std::string whilePaused;  // the file as it stood during the pause
 };
 testsupport::ScratchDir* DemoTest::folder = nullptr;
 Session* DemoTest::recorded = nullptr;
 std::string DemoTest::recording;
+std::string DemoTest::whilePaused;
 
 TEST_F(DemoTest, TheRecordingSaysTheSeedEveryChangeThePauseAndTheLastStep) {
   ASSERT_EQ(recorded->exitCode, 0);
@@ -110,6 +115,12 @@ TEST_F(DemoTest, TheRecordingSaysTheSeedEveryChangeThePauseAndTheLastStep) {
                           [&](const std::string& l) { return std::regex_match(l, pause); }),
             1)
       << recording;
+  // Flushed at the pause: a game killed then leaves everything up to the pause's note.
+  const std::vector<std::string> linesWhilePaused = Lines(whilePaused);
+  ASSERT_FALSE(linesWhilePaused.empty());
+  EXPECT_TRUE(std::regex_match(linesWhilePaused.back(), pause)) << whilePaused;
+  EXPECT_EQ(whilePaused.back(), '\n');
+  EXPECT_EQ(recording.compare(0, whilePaused.size(), whilePaused), 0);
   const auto has = [&](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
