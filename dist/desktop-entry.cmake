@@ -22,10 +22,8 @@ if(NOT game MATCHES "^[A-Za-z0-9_./+,@=:-]+$")
   endif()
 endif()
 file(READ "${NAKRULEN_DESKTOP_SOURCE}" entry)
-# The menu starts the game resting between its steps (--low-cpu): a desktop session is no
-# place for a loop that keeps a core busy.
+# The entry's options (the menu starts the game with --low-cpu) stay after the full path.
 string(REPLACE "\nExec=nakrulen " "\nExec=${game} " entry "${entry}")
-string(REPLACE "\nExec=nakrulen\n" "\nExec=${game}\n" entry "${entry}")
 file(WRITE "${NAKRULEN_DESKTOP_STAGING}/nakrulen.desktop" "${entry}")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE
      FILES "${NAKRULEN_DESKTOP_STAGING}/nakrulen.desktop")

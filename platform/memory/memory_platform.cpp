@@ -18,7 +18,6 @@ bool Matches(const char* line, const std::string& prefix) {
   return line[n] == '\0' || line[n] == ' ';
 }
 
-
 }  // namespace
 
 // ---- Log and failure rules ---------------------------------------------------------------
