@@ -17,7 +17,6 @@ namespace {
 // A scratch tree of folders, removed again at the end.
 class DataDir : public testing::Test {
  protected:
-
   // root/<relative>, created as a folder.
   fs::path Folder(const std::string& relative) {
     const fs::path folder = root_ / relative;

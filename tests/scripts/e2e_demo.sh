@@ -109,6 +109,8 @@ else
 fi
 "$build/nakrulen-replay" --dir . --input "$work/other.txt" --steps 4000 \
   --trace "$work/other.jsonl" --shot "4000:$work/other.bmp"
+tail -n 1 "$work/other.jsonl" | grep -q '"scene":1,.*"playState":2' ||
+  fail "the other game is not on its game-over screen at step 4000"
 other=$(tail -n 1 "$work/other.jsonl" | grep -o '"killCount":[0-9]*' | cut -d: -f2)
 [ "$other" != "$kills" ] || fail "the other game also killed $kills"
 

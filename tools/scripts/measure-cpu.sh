@@ -6,7 +6,7 @@
 #
 #   tools/scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]     (from the source root; defaults:
 #                                                           build-release or build, 10)
-# Needs Xvfb, xdotool and xdpyinfo (the TEST_PACKAGES of tools/scripts/install-packages.sh).
+# Needs Xvfb and xdotool (the TEST_PACKAGES of tools/scripts/install-packages.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -35,7 +35,7 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # One run: $1 renderer setting, $2 loop (busy|low-cpu), $3 phase (title|play). Prints
-# "CPU% steps/s p99".
+# "CPU% steps/s p99". In play it steers right and fires four times a second.
 measure() {
   local renderer=$1 loop=$2 phase=$3 options=(--frame-stats)
   [ "$loop" = low-cpu ] && options+=(--low-cpu)
@@ -47,15 +47,17 @@ measure() {
   dialog=$(wait_window "$dialog_title" 20) || fail "no dialog ($renderer $loop $phase)"
   press_keys "$dialog" Return
   main=$(wait_window "$main_title" 20) || fail "no game window ($renderer $loop $phase)"
-  sleep 1
   if [ "$phase" = play ]; then
-    hold_key "$main" space 0.2
-    sleep 2  # the title fades out, the game fades in
+    sleep 2.5  # the title's prompt is up after 1.7 s; only then does Space start a game
+    hold_key "$main" space 0.3
+    sleep 2.5  # the title fades out, the game fades in
     # Keep firing and steering, as a player does, so the pool fills with torpedoes.
     xdotool keydown Right
     (for _ in $(seq 1 $((seconds * 4))); do xdotool key z; sleep 0.25; done) &
     local firing=$!
+    [ -z "${MEASURE_CPU_SHOT:-}" ] || screenshot "$main" "$MEASURE_CPU_SHOT"
   fi
+  if [ "$phase" = title ]; then sleep 1; fi
   local before after
   before=$(cpu_ticks "$GAME_PID")
   sleep "$seconds"
@@ -88,7 +90,9 @@ for renderer in software "" gl; do
   esac
   for loop in busy low-cpu; do
     for phase in title play; do
-      read -r cpu rate p99 < <(measure "$renderer" "$loop" "$phase")
+      # Not in a subshell: the clean-up must see the game's process id.
+      measure "$renderer" "$loop" "$phase" >"$work/row"
+      read -r cpu rate p99 <"$work/row"
       printf '%-38s %-8s %-6s %6s %8s %7s\n' "$name" "$loop" "$phase" "$cpu" "$rate" "$p99"
     done
   done
