@@ -3,7 +3,7 @@
 // server; canvas screenshots decoded to pixels.
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, readdirSync, existsSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, readdirSync, existsSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve, normalize } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -59,8 +59,14 @@ export class Browser {
       `--user-data-dir=${profile}`, '--remote-debugging-pipe', '--window-size=800,800',
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const child = spawn(findChromium(), [...args, 'about:blank'],
-      { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // Where no session gives it a runtime folder, the sound server's client makes one in the
+    // temporary folder and leaves it there: give it one inside the profile, which goes.
+    const runtime = join(profile, 'runtime');
+    mkdirSync(runtime, { mode: 0o700 });
+    const child = spawn(findChromium(), [...args, 'about:blank'], {
+      stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+      env: { ...process.env, XDG_RUNTIME_DIR: runtime },
+    });
     const browser = new Browser(child, profile);
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;
