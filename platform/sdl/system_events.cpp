@@ -1,6 +1,8 @@
 #include "platform/sdl/system_events.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "platform/sdl/gamepad.h"
@@ -67,6 +69,13 @@ uint32_t VirtualKeyOf(const SDL_Keysym& key) {
   return 0;
 }
 
+int SdlWaitMs(uint64_t remainingMs) {
+  // One less than is left: SDL counts its wait from some point inside the current millisecond.
+  // A timeout longer than SDL's int (24 days) waits as long as SDL can, and then again.
+  if (remainingMs == 0) return 0;
+  return static_cast<int>(std::min<uint64_t>(remainingMs - 1, std::numeric_limits<int>::max()));
+}
+
 bool MessageQueue::Peek(Message& message, bool pumpEvents) {
   if (pumpEvents) {
     SDL_Event event;
@@ -83,16 +92,15 @@ bool MessageQueue::Wait(uint32_t timeoutMs) {
   return web::WaitForMessage(*this, timeoutMs);  // gives the browser its turn
 #endif
   // The game counts in whole milliseconds of its clock: the wait ends as the clock reaches
-  // the deadline, not up to a millisecond after it. SDL's own wait is in whole milliseconds
-  // from some point inside the current tick, so it is asked for one less, and the last
-  // stretch is slept in short naps.
+  // the deadline, not up to a millisecond after it. SDL's own wait is asked for one
+  // millisecond less (SdlWaitMs), and the last stretch is slept in short naps.
   const uint64_t deadline = ClockMs() + timeoutMs;
   while (queue_.empty()) {
     int wait = -1;  // SDL's "no limit"
     if (timeoutMs != WaitForever) {
       const uint64_t now = ClockMs();
       if (now >= deadline) return false;
-      wait = static_cast<int>(deadline - now) - 1;
+      wait = SdlWaitMs(deadline - now);
     }
     SDL_Event event;
     if (wait == 0) {

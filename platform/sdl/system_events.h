@@ -22,6 +22,10 @@ namespace platform::sdl {
 // keyboard layout (as the character on the key), every other key its position.
 uint32_t VirtualKeyOf(const SDL_Keysym& key);
 
+// What to ask SDL's wait for when remainingMs are left before a deadline of the game's clock:
+// a millisecond less, and never more than SDL's int holds (nor a negative "no limit").
+int SdlWaitMs(uint64_t remainingMs);
+
 // lParam bits of a key message: repeat count 1, bit 30 the key was already down, bit 31 up.
 constexpr intptr_t KeyRepeatBit = intptr_t{1} << 30;
 constexpr intptr_t KeyReleaseBit = intptr_t{1} << 31;

@@ -1,10 +1,12 @@
-// The parts of the SDL system layer that need no display: key codes, message-box lines,
-// dialog units, frames, cursor rectangles, the icon file and the music objects.
+// The parts of the SDL system layer that need no display: key codes, the length of SDL's
+// wait, message-box lines, dialog units, frames, cursor rectangles, the icon file and the
+// music objects.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/sdl/music.h"
@@ -64,6 +66,24 @@ TEST(VirtualKeys, FollowTheLayoutForLettersAndDigitsAndThePositionOtherwise) {
     key.sym = c.sym;
     EXPECT_EQ(VirtualKeyOf(key), c.virtualKey) << c.name;
   }
+}
+
+TEST(SdlWait, IsOneMillisecondShortOfTheDeadlineAndNeverMoreThanAnIntHolds) {
+  constexpr int Longest = std::numeric_limits<int>::max();
+  const struct {
+    uint64_t remaining;
+    int wait;
+  } cases[] = {
+      {0, 0},          {1, 0},
+      {2, 1},          {1000, 999},
+      {0x7FFFFFFFu, 0x7FFFFFFE},
+      // The timeouts the game may give beyond what SDL's int takes: the longest SDL wait, not
+      // one without a limit (a negative one) nor an overflow.
+      {0x80000000u, Longest},   {0x80000001u, Longest},
+      {0xFFFFFFFEu, Longest},   {uint64_t{1} << 40, Longest},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::sdl::SdlWaitMs(c.remaining), c.wait) << c.remaining;
 }
 
 struct LineCase {
