@@ -1,15 +1,17 @@
 // The main window on a real display: creation and placement, messages from SDL events, focus
-// through the X server, cursor and clock.
+// through the X server, the wait for messages, cursor and clock.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/present_layout.h"
+#include "platform/sdl/system_clock.h"
 #include "platform/sdl/system_events.h"
 #include "platform/sdl/window_registry.h"
 #include "tests/platform_sdl/sdl_test_support.h"
@@ -201,6 +203,86 @@ TEST_F(WindowTest, FocusChangesBecomeOneActivateAppEach) {
   EXPECT_EQ(activations[1].wParam, 0u);
   EXPECT_EQ(activations[2].wParam, 1u);
   EXPECT_EQ(activations[0].window, window);
+}
+
+// Pushes a key of the main window from SDL's timer thread, some time into a wait.
+Uint32 PushLateKey(Uint32, void* window) {
+  sdltest::PushKey(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), SDL_SCANCODE_G,
+                   SDLK_g);
+  return 0;
+}
+
+TEST_F(WindowTest, WaitMessageEndsOnAMessageOrAtItsDeadlineAndNotBefore) {
+  const platform::WindowHandle window = CreateMainWindow();
+  ASSERT_NE(window, 0u);
+  Settle(500);
+  const uint32_t id = static_cast<uint32_t>(window);
+  using Before = std::function<void()>;
+  const Before nothing = [] {};
+  const Before key = [&] { sdltest::PushKey(id, SDL_SCANCODE_F, SDLK_f); };
+  // Events that bring no message: the wait goes on through them.
+  const Before noMessage = [&] {
+    sdltest::PushMouseMotion(id, 10, 20);
+    sdltest::PushKey(id, SDL_SCANCODE_MUTE, SDLK_MUTE);  // no virtual key
+    sdltest::PushKey(id + 1000, SDL_SCANCODE_F, SDLK_f);  // not a window of ours
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
+  };
+  const Before queued = [&] { System().PostQuitMessage(3); };
+  struct Case {
+    const char* name;
+    Before before;
+    uint32_t lateKeyMs;  // a key (G) pushed this long into the wait; 0 for none
+    uint32_t timeoutMs;
+    uint32_t message;    // the message the wait ends on (a key's wParam); 0: it times out
+    uintptr_t wParam;
+    uint32_t atLeastMs;  // by the game's clock
+  };
+  constexpr uint32_t KeyDown = msg::KeyDown;
+  const Case cases[] = {
+      {"a key of ours", key, 0, 10000, KeyDown, 'F', 0},
+      {"a key of ours, no limit", key, 0, platform::WaitForever, KeyDown, 'F', 0},
+      {"a key of ours, a timeout longer than SDL's int", key, 0, 0x80000000u, KeyDown, 'F', 0},
+      {"a key of ours, the longest timeout", key, 0, 0xFFFFFFFEu, KeyDown, 'F', 0},
+      {"events without a message, then a key", noMessage, 150, 10000, KeyDown, 'G', 149},
+      {"events without a message, then a key, no limit", noMessage, 150, platform::WaitForever,
+       KeyDown, 'G', 149},
+      {"events without a message, then a key, a long timeout", noMessage, 150, 0xFFFFFFFEu,
+       KeyDown, 'G', 149},
+      {"a timeout of 0", nothing, 0, 0, 0, 0, 0},
+      {"a timeout of 0 through events without a message", noMessage, 0, 0, 0, 0, 0},
+      {"a message already queued, timeout 0", queued, 0, 0, msg::Quit, 3, 0},
+      {"a message already queued, no limit", queued, 0, platform::WaitForever, msg::Quit, 3, 0},
+      {"nothing for 1 ms", nothing, 0, 1, 0, 0, 1},
+      {"nothing for 3 ms", nothing, 0, 3, 0, 0, 3},
+      {"events without a message for 40 ms", noMessage, 0, 40, 0, 0, 40},
+      {"events without a message for 150 ms", noMessage, 0, 150, 0, 0, 150},
+  };
+  // Loose enough for a loaded machine: a wait that missed its end would take far longer.
+  constexpr uint64_t Slack = 2000;
+  for (const Case& c : cases) {
+    Collect(50);  // nothing left over from the case before
+    c.before();
+    const uint64_t start = platform::sdl::ClockMs();
+    const SDL_TimerID timer =
+        c.lateKeyMs != 0
+            ? SDL_AddTimer(c.lateKeyMs, PushLateKey, reinterpret_cast<void*>(uintptr_t{id}))
+            : 0;
+    const bool waiting = System().WaitMessage(c.timeoutMs);
+    const uint64_t took = platform::sdl::ClockMs() - start;
+    if (timer != 0) SDL_RemoveTimer(timer);
+    EXPECT_EQ(waiting, c.message != 0) << c.name;
+    EXPECT_GE(took, c.atLeastMs) << c.name;
+    EXPECT_LE(took, c.atLeastMs + Slack) << c.name;
+    // A wait that says a message is there has it on the queue (not an event still in SDL's).
+    if (waiting && c.message != 0) {
+      platform::Message first{};
+      EXPECT_TRUE(System().PeekMessage(first)) << c.name;
+      EXPECT_EQ(first.message, c.message) << c.name;
+      EXPECT_EQ(first.wParam, c.wParam) << c.name;
+    }
+  }
 }
 
 // Runs xdotool; false when it is not there or fails.
