@@ -30,7 +30,7 @@ struct DialogUnits {
   int32_t scale = 2;
   int32_t X(int32_t units) const;  // in scaled pixels
   int32_t Y(int32_t units) const;
-  // The fewest units that cover so many scaled pixels.
+  // The fewest units that cover so many scaled pixels; 0 where a unit makes no pixel.
   int32_t UnitsX(int32_t pixels) const;
   int32_t UnitsY(int32_t pixels) const;
 };

@@ -133,6 +133,35 @@ TEST(DialogUnits, BecomeScaledPixelsOfTheDialogFont) {
   EXPECT_EQ(units.X(58), 73);  // 72.5 -> 73
 }
 
+TEST(DialogUnits, TheFewestThatCoverSoManyPixelsAndNoneWhereAUnitIsNoPixel) {
+  // Fonts of every odd and even size, tiny ones too, drawn at each scale: the units are the
+  // fewest whose pixels reach the count.
+  for (int32_t base : {1, 2, 5, 6, 7, 12, 13}) {
+    for (int32_t scale : {1, 2, 3}) {
+      platform::sdl::DialogUnits units{base, base, scale};
+      for (int32_t pixels = 0; pixels <= 400; ++pixels) {
+        const int32_t x = units.UnitsX(pixels), y = units.UnitsY(pixels);
+        EXPECT_GE(units.X(x), pixels) << base << " " << scale << " " << pixels;
+        EXPECT_GE(units.Y(y), pixels) << base << " " << scale << " " << pixels;
+        if (x > 0) {
+          EXPECT_LT(units.X(x - 1), pixels) << base << " " << scale << " " << pixels;
+        }
+        if (y > 0) {
+          EXPECT_LT(units.Y(y - 1), pixels) << base << " " << scale << " " << pixels;
+        }
+      }
+    }
+  }
+  // A font so small that its characters are less than a pixel wide (or a scale of nothing):
+  // no number of units makes a pixel, and the answer is 0 rather than a search without end.
+  for (const platform::sdl::DialogUnits units : {platform::sdl::DialogUnits{0, 0, 2},
+                                                   platform::sdl::DialogUnits{-1, -1, 2},
+                                                   platform::sdl::DialogUnits{6, 12, 0}}) {
+    EXPECT_EQ(units.UnitsX(100), 0) << units.baseX << " " << units.scale;
+    EXPECT_EQ(units.UnitsY(100), 0) << units.baseY << " " << units.scale;
+  }
+}
+
 TEST(WindowFrames, AdjustWindowRectAddsTheFrameOfDecoratedStylesOnly) {
   using namespace platform::style;
   platform::sdl::WindowSystem windows(false);
