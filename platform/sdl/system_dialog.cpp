@@ -58,26 +58,7 @@ constexpr int RadioGlyph = 12;      // the radio button's circle
 constexpr int RadioTextGap = 4;     // from the circle to the text
 constexpr int GroupTextIndent = 7;  // of the group box's title from its left edge
 
-// The dialog's font at the size it is drawn, and the dialog units it makes.
-class DialogFont {
- public:
-  DialogFont() { units_.scale = DialogScale; }
-  ~DialogFont();
-  DialogFont(const DialogFont&) = delete;
-  DialogFont& operator=(const DialogFont&) = delete;
-
-  // The face the dialog asks for, else a Japanese gothic, else (with anyFont) any font.
-  // False when there is none; the units then stay those of a 12-pixel font.
-  bool Open(const DialogTemplate& dialog, bool anyFont);
-  const DialogUnits& Units() const { return units_; }
-  // A control's text in ink (a static text a line for each of its lines); null for none.
-  SDL_Surface* Render(const std::string& utf8, ControlKind kind) const;
-
- private:
-  TTF_Font* font_ = nullptr;
-  bool ttfStarted_ = false;
-  DialogUnits units_;
-};
+}  // namespace
 
 DialogFont::~DialogFont() {
   if (font_ != nullptr) TTF_CloseFont(font_);
@@ -116,6 +97,17 @@ SDL_Surface* DialogFont::Render(const std::string& utf8, ControlKind kind) const
   std::erase(lines, '\r');
   return TTF_RenderUTF8_Blended_Wrapped(font_, lines.c_str(), ink, 0);
 }
+
+void DialogFont::MeasureStaticText(const char* text, int32_t& width, int32_t& height) const {
+  width = height = 0;
+  SDL_Surface* surface = Render(SjisToUtf8(text), ControlKind::StaticText);
+  if (surface == nullptr) return;  // no text takes no room
+  width = units_.UnitsX(surface->w);
+  height = units_.UnitsY(surface->h);
+  SDL_FreeSurface(surface);
+}
+
+namespace {
 
 struct Control {
   DialogControl description;
@@ -209,7 +201,8 @@ class Dialog {
   DialogProc proc_;
   MessageQueue& queue_;
   DialogOptions options_;
-  DialogFont font_;
+  DialogFont ownFont_;
+  const DialogFont* font_ = &ownFont_;  // options_.font when given
   DialogUnits units_;
   std::vector<Control> controls_;
   SDL_Window* window_ = nullptr;
@@ -257,7 +250,7 @@ void Dialog::Layout() {
 
 void Dialog::MakeLabels() {
   for (Control& control : controls_) {
-    SDL_Surface* surface = font_.Render(control.text, control.description.kind);
+    SDL_Surface* surface = font_->Render(control.text, control.description.kind);
     if (surface == nullptr) continue;
     control.label = SDL_CreateTextureFromSurface(renderer_, surface);
     control.labelWidth = surface->w;
@@ -267,14 +260,15 @@ void Dialog::MakeLabels() {
 }
 
 bool Dialog::Open() {
-  if (!font_.Open(template_, options_.needsFont)) {
-    if (options_.needsFont) return false;
+  if (options_.font != nullptr) {
+    font_ = options_.font;
+  } else if (!ownFont_.Open(template_, false)) {
     std::fputs(
         "nakrulen: no Japanese font found for the screen-mode dialog; install one "
         "(e.g. fonts-ipafont-gothic)\n",
         stderr);
   }
-  units_ = font_.Units();
+  units_ = font_->Units();
   Layout();
   const std::string title = SjisToUtf8(template_.title);
   if (options_.dialogWindow) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
@@ -678,19 +672,6 @@ intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& 
   const intptr_t result = modal.Run();
   activeDialog = outer;
   return result;
-}
-
-bool MeasureStaticText(const DialogTemplate& dialog, const DialogOptions& options,
-                       const char* text, int32_t& width, int32_t& height) {
-  width = height = 0;
-  DialogFont font;
-  if (!font.Open(dialog, options.needsFont)) return false;
-  SDL_Surface* surface = font.Render(SjisToUtf8(text), ControlKind::StaticText);
-  if (surface == nullptr) return true;  // no text takes no room
-  width = font.Units().UnitsX(surface->w);
-  height = font.Units().UnitsY(surface->h);
-  SDL_FreeSurface(surface);
-  return true;
 }
 
 void EndDialog(DialogHandle dialog, intptr_t result) {

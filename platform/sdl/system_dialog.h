@@ -13,8 +13,10 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/system_events.h"
@@ -39,13 +41,39 @@ struct DialogUnits {
 constexpr int32_t DialogFontPixels = 12;
 constexpr int32_t DialogScale = 2;
 
+// The dialog's font at the size it is drawn, and the dialog units it makes.
+class DialogFont {
+ public:
+  DialogFont() { units_.scale = DialogScale; }
+  ~DialogFont();
+  DialogFont(const DialogFont&) = delete;
+  DialogFont& operator=(const DialogFont&) = delete;
+
+  // The face the dialog asks for, else a Japanese gothic, else (with anyFont) any font.
+  // False when there is none; the units then stay those of a 12-pixel font.
+  bool Open(const DialogTemplate& dialog, bool anyFont);
+  const DialogUnits& Units() const { return units_; }
+  // The size in dialog units of a static text (Shift-JIS), a line for each of its lines;
+  // 0 x 0 for none or without a font.
+  void MeasureStaticText(const char* text, int32_t& width, int32_t& height) const;
+  // A control's text (UTF-8) in ink (a static text a line for each of its lines); null for
+  // none or without a font.
+  SDL_Surface* Render(const std::string& utf8, ControlKind kind) const;
+
+ private:
+  TTF_Font* font_ = nullptr;
+  bool ttfStarted_ = false;
+  DialogUnits units_;
+};
+
 // What a dialog of the platform's own (the message box) does beyond the screen-mode dialog.
 struct DialogOptions {
   // Escape presses the command of this id, as a cancel button would; 0: Escape does nothing.
   int32_t escapeCommand = 0;
-  // Shown only with a font for its texts: where none covers Japanese any installed font will
-  // do, and where there is none at all the dialog is not shown (RunDialog returns -1).
-  bool needsFont = false;
+  // The font, already open, when the dialog was laid out in it (the message box fits itself
+  // to its text); it must outlive the dialog. Null: the dialog opens its own, a Japanese one,
+  // and where there is none it is shown without its texts.
+  const DialogFont* font = nullptr;
   // A dialog window to the window manager (the screen-mode dialog is a normal one).
   bool dialogWindow = false;
 };
@@ -55,10 +83,6 @@ struct DialogOptions {
 // Events of other windows go on to the message queue.
 intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue,
                    const DialogOptions& options = {});
-// The size in dialog units of a static text (Shift-JIS) in the font the dialog would get;
-// false when it would get none.
-bool MeasureStaticText(const DialogTemplate& dialog, const DialogOptions& options,
-                       const char* text, int32_t& width, int32_t& height);
 void EndDialog(DialogHandle dialog, intptr_t result);
 void CheckDialogButton(DialogHandle dialog, int32_t id, bool checked);
 // Of the running dialog: a control's rectangle in window pixels (false for an unknown id) and

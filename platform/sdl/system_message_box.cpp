@@ -46,11 +46,12 @@ std::string MessageBoxLine(const char* text, const char* caption) {
 }
 
 bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue) {
-  const DialogOptions options{MessageBoxOkId, true, true};
   DialogTemplate box{0, caption != nullptr ? caption : DefaultCaption, "", 9, 0, 0, 0, 0,
                      nullptr, 0};
+  DialogFont font;
+  if (!font.Open(box, true)) return false;
   int32_t textWidth = 0, textHeight = 0;
-  if (!MeasureStaticText(box, options, text, textWidth, textHeight)) return false;
+  font.MeasureStaticText(text, textWidth, textHeight);
   const int32_t width = std::max({textWidth, MinimumTextWidth, ButtonWidth}) + 2 * MarginX;
   const int32_t buttonTop = MarginTop + textHeight + TextToButton;
   const DialogControl controls[] = {
@@ -63,6 +64,7 @@ bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue) {
   box.height = buttonTop + ButtonHeight + MarginBottom;
   box.controls = controls;
   box.controlCount = 2;
+  const DialogOptions options{MessageBoxOkId, &font, true};
   return RunDialog(box, MessageBoxProc, queue, options) != -1;
 }
 

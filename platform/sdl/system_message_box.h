@@ -30,7 +30,8 @@ std::string MessageBoxLine(const char* text, const char* caption);
 // neither box can be shown as well.
 void ShowMessageBox(const char* text, const char* caption, MessageQueue* queue);
 
-// The box drawn by the platform alone; false when it cannot be shown (no font).
+// The box drawn by the platform alone, laid out around its text in the font it is drawn with
+// (any font will do where none covers Japanese); false when it cannot be shown (no font).
 bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue);
 
 }  // namespace platform::sdl

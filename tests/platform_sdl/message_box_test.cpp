@@ -228,14 +228,14 @@ TEST_F(MessageBoxTest, SeveralLinesLayOutOneUnderAnotherAboveTheButton) {
   // In dialog units: a line for each line of the text (an empty one too), as wide as the
   // longest; no text takes no room.
   const platform::DialogTemplate probe{0, "", "", 9, 0, 0, 0, 0, nullptr, 0};
-  const platform::sdl::DialogOptions options{MessageBoxOkId, true, true};
+  platform::sdl::DialogFont font;
+  ASSERT_TRUE(font.Open(probe, true));
   struct Size {
     int32_t width = -1, height = -1;
   };
   const auto measure = [&](const char* text) {
     Size size;
-    EXPECT_TRUE(platform::sdl::MeasureStaticText(probe, options, text, size.width, size.height))
-        << text;
+    font.MeasureStaticText(text, size.width, size.height);
     return size;
   };
   const Size one = measure("res/image.bmp"), two = measure(TwoLines),
@@ -313,19 +313,22 @@ class OnlyFonts {
 
 TEST_F(MessageBoxTest, AnyFontWillDoWithoutAJapaneseOneAndWithoutAnyThereIsNoBoxOfOurOwn) {
   const platform::DialogTemplate probe{0, "", "", 9, 0, 0, 0, 0, nullptr, 0};
-  const platform::sdl::DialogOptions messageBox{MessageBoxOkId, true, true};
-  const platform::sdl::DialogOptions modeDialog{};
-  int32_t width = 0, height = 0;
   {
     OnlyFonts none({});
-    EXPECT_FALSE(platform::sdl::MeasureStaticText(probe, messageBox, "text", width, height));
+    platform::sdl::DialogFont font;
+    EXPECT_FALSE(font.Open(probe, true));
   }
   const std::string latin = FontWithoutJapanese();
   if (latin.empty()) GTEST_SKIP() << "no font without Japanese installed";
   OnlyFonts only({latin});
-  EXPECT_FALSE(platform::sdl::MeasureStaticText(probe, modeDialog, "text", width, height))
-      << "the screen-mode dialog takes a Japanese font only";
-  ASSERT_TRUE(platform::sdl::MeasureStaticText(probe, messageBox, "text", width, height));
+  {
+    platform::sdl::DialogFont font;
+    EXPECT_FALSE(font.Open(probe, false)) << "the screen-mode dialog takes a Japanese font only";
+  }
+  platform::sdl::DialogFont font;
+  ASSERT_TRUE(font.Open(probe, true));
+  int32_t width = 0, height = 0;
+  font.MeasureStaticText("text", width, height);
   EXPECT_GT(width, 0);
   BoxWatch watch({Key(SDL_SCANCODE_RETURN, SDLK_RETURN)});
   System().MessageBox("res/image.bmp", "");
