@@ -36,15 +36,8 @@ intptr_t MessageBoxProc(DialogHandle box, uint32_t message, uintptr_t wParam, in
   return 0;
 }
 
-}  // namespace
-
-std::string MessageBoxLine(const char* text, const char* caption) {
-  const std::string captionUtf8 = caption != nullptr ? SjisToUtf8(caption) : DefaultCaption;
-  std::string line = "nakrulen: ";
-  if (!captionUtf8.empty()) line += OneLine(captionUtf8) + ": ";
-  return line + OneLine(SjisToUtf8(text));
-}
-
+// The box drawn by the platform alone, laid out around its text in the font it is drawn with
+// (any font will do where none covers Japanese); false when it cannot be shown (no font).
 bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue) {
   DialogTemplate box{0, caption != nullptr ? caption : DefaultCaption, "", 9, 0, 0, 0, 0,
                      nullptr, 0};
@@ -66,6 +59,15 @@ bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue) {
   box.controlCount = 2;
   const DialogOptions options{MessageBoxOkId, &font, true};
   return RunDialog(box, MessageBoxProc, queue, options) != -1;
+}
+
+}  // namespace
+
+std::string MessageBoxLine(const char* text, const char* caption) {
+  const std::string captionUtf8 = caption != nullptr ? SjisToUtf8(caption) : DefaultCaption;
+  std::string line = "nakrulen: ";
+  if (!captionUtf8.empty()) line += OneLine(captionUtf8) + ": ";
+  return line + OneLine(SjisToUtf8(text));
 }
 
 void ShowMessageBox(const char* text, const char* caption, MessageQueue* queue) {

@@ -1,10 +1,11 @@
 // Message boxes with an OK button. A message box cannot be seen in a run without a screen,
 // so its text always goes to standard error as well, on one line.
 //
-// The box is a small dialog drawn by the platform, as the screen-mode dialog is, with the
-// same Japanese font: the caption as its title, the text (a line for each of its lines) and
-// one OK button, the default. Return, Space, Escape, the close box and a click on OK close
-// it. Only where no font at all is installed does SDL's own message box stand in for it.
+// On the desktop the box is a small dialog drawn by the platform, as the screen-mode dialog
+// is, with the same Japanese font: the caption as its title, the text (a line for each of its
+// lines) and one OK button, the default. Return, Space, Escape, the close box and a click on
+// OK close it. Only where no font at all is installed does SDL's own message box stand in for
+// it. In a browser SDL's box (the browser's alert) always does.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,5 @@ std::string MessageBoxLine(const char* text, const char* caption);
 // the queue meanwhile. Without video (a null queue) the line is all there is, and where
 // neither box can be shown as well.
 void ShowMessageBox(const char* text, const char* caption, MessageQueue* queue);
-
-// The box drawn by the platform alone, laid out around its text in the font it is drawn with
-// (any font will do where none covers Japanese); false when it cannot be shown (no font).
-bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue);
 
 }  // namespace platform::sdl
