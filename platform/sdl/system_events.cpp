@@ -90,7 +90,7 @@ bool MessageQueue::Peek(Message& message, bool pumpEvents) {
 bool MessageQueue::Wait(uint32_t timeoutMs) {
 #ifdef NAKRULEN_WEB
   return web::WaitForMessage(*this, timeoutMs);  // gives the browser its turn
-#endif
+#else
   // The game counts in whole milliseconds of its clock: the wait ends as the clock reaches
   // the deadline, not up to a millisecond after it. SDL's own wait is asked for one
   // millisecond less (SdlWaitMs), and the last stretch is slept in short naps.
@@ -116,6 +116,7 @@ bool MessageQueue::Wait(uint32_t timeoutMs) {
     while (SDL_PollEvent(&event)) Translate(event);
   }
   return true;
+#endif
 }
 
 void MessageQueue::PostQuit(int32_t exitCode) {
