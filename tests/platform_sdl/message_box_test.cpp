@@ -206,7 +206,7 @@ TEST_F(MessageBoxTest, TakesTheKeyboardFocusAndGivesItBackToTheWindowThatHadIt) 
   ASSERT_NE(mainWindow, nullptr);
   SDL_SetWindowInputFocus(mainWindow);
   Collect(500);
-  if (SDL_GetKeyboardFocus() != mainWindow) GTEST_SKIP() << "the main window got no focus";
+  if (SDL_GetKeyboardFocus() != mainWindow) SKIP_OR_FAIL_WITHOUT("the main window got no focus");
 
   // The box is closed once it has the focus: with no window manager, only the box gives it.
   BoxWatch watch({Key(SDL_SCANCODE_RETURN, SDLK_RETURN)}, SDL_WINDOWEVENT_FOCUS_GAINED);
