@@ -216,9 +216,10 @@ async function play(page, url) {
   const start = await waitForScreen(page, (shot) => torpedoPixels(shot) >= 0, 10);
   check(torpedoPixels(start) === 0, 'a game starts with the submarine and no torpedo',
     `torpedo pixels ${torpedoPixels(start)}`);
-  await page.holdKey('KeyZ', 150);
-  // Looked for only briefly: the piranhas, which come later, have greys of their own.
-  const fired = await waitForScreen(page, (shot) => torpedoPixels(shot) > 150, 1.5);
+  // Z, like Space, is held until the game has taken it: until torpedoes show, for at most
+  // 1.5 s (the piranhas, which come later, have greys of their own).
+  let fired = start;
+  await page.holdKey('KeyZ', 1500, async () => torpedoPixels(fired = await screen(page)) > 150);
   save('play', fired);
   const torpedoes = torpedoPixels(fired);
   check(torpedoes > 150, 'Z fires torpedoes that can be seen', `${torpedoes} torpedo pixels`);
