@@ -81,15 +81,20 @@ fetch_source() {
 }
 
 # Builds one library with emcmake cmake into the prefix, unless the same source version was
-# built there with the same settings before.
-build_library() {
-  local package=$1
-  shift
+# built there before with the same settings and against the same builds of the libraries it
+# uses (USES: packages built before it, whose stamps go into its own, so that a Debian update
+# of one of them rebuilds it too).
+build_library() {  # build_library PACKAGE "USES" CMAKE_OPTIONS...
+  local package=$1 uses=$2
+  shift 2
   local version
   version=$(source_version "$package")
   [ -n "$version" ] || { echo "build.sh: apt knows no source package $package" >&2; exit 1; }
   local stamp="$prefix/.built-$package"
-  local wanted="$version $* $(emcc --version | head -n 1)"
+  local wanted="$version $* $(emcc --version | head -n 1)" used
+  for used in $uses; do
+    wanted+=" | against $used $(cat "$prefix/.built-$used")"
+  done
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     echo "$package $version: cached"
     return 0
@@ -114,12 +119,12 @@ prefix="$cache/prefix"
 mkdir -p "$cache/src" "$cache/build" "$prefix"
 
 started=$(date +%s)
-build_library freetype \
+build_library freetype "" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build_library libsdl2 \
+build_library libsdl2 "" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-build_library libsdl2-ttf \
+build_library libsdl2-ttf "freetype libsdl2" \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 echo "libraries ready in $(( $(date +%s) - started )) s ($prefix)"
 
