@@ -2,7 +2,8 @@
 """The CP932 codes that the C library's converter lacks or reads otherwise.
 
     cp932_gaps.py PROBE_OUTPUT OUT.cpp   writes the table of them as C++
-    cp932_gaps.py --check CHECK_OUTPUT   exit 1 when any line differs from CP932
+    cp932_gaps.py --check CHECK_OUTPUT   exit 1 when any line differs from CP932 (- reads
+                                         standard input)
 
 The input holds the lines of cp932_probe ("BYTES UTF8", hex); Python's own cp932 codec is
 the reference for what the bytes stand for.
@@ -34,7 +35,7 @@ def reference(raw):
 
 
 def read(path):
-    with open(path, encoding="ascii") as lines:
+    with sys.stdin if path == "-" else open(path, encoding="ascii") as lines:
         for line in lines:
             fields = line.split()
             if fields:

@@ -4,6 +4,8 @@
 //                          the table of codes it lacks (at build time);
 //   nakrulen-cp932-check   with that table, and then also every code next to the one after
 //                          it, which cp932_gaps.py --check compares with CP932 (a test).
+// The desktop build makes nakrulen-cp932-check too, of its own SjisToUtf8 (glibc's converter,
+// no table), for the same test in its suite.
 #include <cstdio>
 #include <span>
 #include <string>
