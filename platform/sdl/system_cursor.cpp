@@ -32,6 +32,20 @@ bool Cursor::MainLayout(SDL_Window*& window, PresentLayout& layout) const {
   return true;
 }
 
+SDL_Rect ClipRectInWindow(const Rect& rect, Point clientOrigin, const PresentLayout& layout) {
+  // The rectangle in the game's client space, then where the picture shows that space.
+  const SDL_Rect inGame = ScreenRectToWindow(rect, clientOrigin);
+  const Point topLeft = BackBufferToClient(layout, Point{inGame.x, inGame.y});
+  const Point bottomRight = BackBufferToClient(
+      layout, Point{static_cast<int32_t>(std::min<int64_t>(int64_t{inGame.x} + inGame.w, INT32_MAX)),
+                    static_cast<int32_t>(std::min<int64_t>(int64_t{inGame.y} + inGame.h, INT32_MAX))});
+  auto extent = [](int32_t from, int32_t to) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{to} - from, 0, INT32_MAX));
+  };
+  return SDL_Rect{topLeft.x, topLeft.y, extent(topLeft.x, bottomRight.x),
+                  extent(topLeft.y, bottomRight.y)};
+}
+
 void Cursor::Clip(const Rect* rect) {
   SDL_Window* window = nullptr;
   PresentLayout layout;
@@ -40,15 +54,8 @@ void Cursor::Clip(const Rect* rect) {
     SDL_SetWindowMouseRect(window, nullptr);
     return;
   }
-  // The rectangle in the game's client space, then where the picture shows that space.
-  const Point origin = windows_.ClientToScreen(windows_.MainWindow(), Point{0, 0});
-  const SDL_Rect inGame = ScreenRectToWindow(*rect, origin);
-  const Point topLeft = BackBufferToClient(layout, Point{inGame.x, inGame.y});
-  const Point bottomRight = BackBufferToClient(
-      layout, Point{static_cast<int32_t>(std::min<int64_t>(int64_t{inGame.x} + inGame.w, INT32_MAX)),
-                    static_cast<int32_t>(std::min<int64_t>(int64_t{inGame.y} + inGame.h, INT32_MAX))});
-  const SDL_Rect inWindow{topLeft.x, topLeft.y, std::max(0, bottomRight.x - topLeft.x),
-                          std::max(0, bottomRight.y - topLeft.y)};
+  const SDL_Rect inWindow = ClipRectInWindow(
+      *rect, windows_.ClientToScreen(windows_.MainWindow(), Point{0, 0}), layout);
   SDL_SetWindowMouseRect(window, &inWindow);
 }
 

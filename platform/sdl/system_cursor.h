@@ -36,5 +36,9 @@ class Cursor {
 // A screen rectangle (right and bottom exclusive) in the coordinates of a window whose client
 // area starts at the given screen point, as SDL takes it.
 SDL_Rect ScreenRectToWindow(const Rect& rect, Point clientOrigin);
+// The game's clipping rectangle (screen coordinates, right and bottom exclusive) as the
+// rectangle of the window's client area that SDL confines the cursor to: the part of the
+// picture that shows those pixels of the game's client space.
+SDL_Rect ClipRectInWindow(const Rect& rect, Point clientOrigin, const PresentLayout& layout);
 
 }  // namespace platform::sdl

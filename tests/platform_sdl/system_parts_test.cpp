@@ -235,6 +235,34 @@ TEST(CursorClipping, ScreenRectanglesBecomeWindowRectangles) {
   }
 }
 
+TEST(CursorClipping, ThroughThePictureAndWithinTheIntegers) {
+  using platform::sdl::ClipRectInWindow;
+  const platform::sdl::PresentLayout wide = platform::sdl::LayoutFor(1920, 1080, false);
+  constexpr int32_t Min = INT32_MIN, Max = INT32_MAX;
+  struct Case {
+    const char* name;
+    platform::Rect rect;
+    platform::Point origin;
+    SDL_Rect expected;
+  };
+  const Case cases[] = {
+      // The game's (1, 1)-(639, 479) on the 1440 x 1080 picture at (240, 0).
+      {"the game's rectangle in full screen", {1, 1, 639, 479}, {0, 0}, {243, 3, 1435, 1075}},
+      {"an upside-down rectangle is empty", {10, 10, 5, 5}, {0, 0}, {263, 23, 0, 0}},
+      // Client pixels from the lowest integer on; the width and height as far as they go.
+      {"the widest rectangle there is", {Min, Min, Max, Max}, {0, 0}, {Min, Min, Max, Max - 1}},
+      {"the widest, from a window far out", {Min, Min, Max, Max}, {Max, Max}, {Min, Min, Max, Max - 1}},
+      {"the widest, from a window far in", {Min, Min, Max, Max}, {Min, Min}, {240, 0, Max - 240, Max}},
+  };
+  for (const Case& c : cases) {
+    const SDL_Rect r = ClipRectInWindow(c.rect, c.origin, wide);
+    EXPECT_EQ(r.x, c.expected.x) << c.name;
+    EXPECT_EQ(r.y, c.expected.y) << c.name;
+    EXPECT_EQ(r.w, c.expected.w) << c.name;
+    EXPECT_EQ(r.h, c.expected.h) << c.name;
+  }
+}
+
 TEST(PresentLayout, AsLargeAsFitsWithItsShapeKeptAndCentred) {
   using platform::sdl::LayoutFor;
   struct Case {
