@@ -1,6 +1,5 @@
 // The memory platform's Direct3D object, device, textures, sprite and fonts, and the draw
 // records.
-#include <cstdio>
 #include <cstring>
 
 #include "platform/bmp.h"

@@ -51,44 +51,6 @@ class WindowedDeviceTest : public ::testing::Test {
   bool videoStarted = false;
 };
 
-uint32_t WindowPixel(SDL_Window* window, int x, int y) {
-  SDL_Surface* shown = SDL_GetWindowSurface(window);
-  if (shown == nullptr) return 0;
-  uint32_t pixel = 0;
-  SDL_LockSurface(shown);
-  const uint8_t* at = static_cast<const uint8_t*>(shown->pixels) + y * shown->pitch + x * shown->format->BytesPerPixel;
-  std::memcpy(&pixel, at, std::min<int>(4, shown->format->BytesPerPixel));
-  uint8_t r, g, b;
-  SDL_GetRGB(pixel, shown->format, &r, &g, &b);
-  SDL_UnlockSurface(shown);
-  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-}
-
-TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferStretched) {
-  // Made ready for OpenGL, as the game's window is.
-  window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr);
-  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
-  ASSERT_NE(device, nullptr);
-  EXPECT_TRUE(device->software());
-  DrawQuarter(device, 0xFFFF8000u);
-  // The 640 x 480 back buffer fills the 960 x 720 client area: the quarter is 480 x 360.
-  EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
-  EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
-  EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
-  std::vector<uint32_t> pixels;
-  ASSERT_TRUE(device->ReadPixels(pixels));
-  EXPECT_EQ(pixels[100 * 640 + 100], 0xFFFF8000u);
-
-  // The window going away first: the device draws on, shows nothing, and is released.
-  platform::sdl::DetachDevicesFromWindow(window);
-  DrawQuarter(device, 0xFF00FF00u);
-  ASSERT_TRUE(device->ReadPixels(pixels));
-  EXPECT_EQ(pixels[100 * 640 + 100], 0xFF00FF00u);
-  device->Release();
-}
-
 // The window's client area as 0xRRGGBB pixels, row by row.
 std::vector<uint32_t> WindowPixels(SDL_Window* window, int& width, int& height) {
   SDL_Surface* shown = SDL_GetWindowSurface(window);
@@ -112,6 +74,37 @@ std::vector<uint32_t> WindowPixels(SDL_Window* window, int& width, int& height) 
   }
   SDL_UnlockSurface(shown);
   return pixels;
+}
+
+uint32_t WindowPixel(SDL_Window* window, int x, int y) {
+  int width = 0, height = 0;
+  const std::vector<uint32_t> pixels = WindowPixels(window, width, height);
+  return x >= 0 && x < width && y >= 0 && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0;
+}
+
+TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferAndDrawsOnWithoutTheWindow) {
+  // Made ready for OpenGL, as the game's window is.
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(device->software());
+  DrawQuarter(device, 0xFFFF8000u);
+  // The 640 x 480 back buffer fills the 960 x 720 client area: the quarter is 480 x 360.
+  EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
+  EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
+  EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(device->ReadPixels(pixels));
+  EXPECT_EQ(pixels[100 * 640 + 100], 0xFFFF8000u);
+
+  // The window going away first: the device draws on, shows nothing, and is released.
+  platform::sdl::DetachDevicesFromWindow(window);
+  DrawQuarter(device, 0xFF00FF00u);
+  ASSERT_TRUE(device->ReadPixels(pixels));
+  EXPECT_EQ(pixels[100 * 640 + 100], 0xFF00FF00u);
+  device->Release();
 }
 
 // A back buffer of distinct neighbours: a texture of noise drawn over it texel for pixel.
