@@ -264,6 +264,7 @@ void SdlDevice::DropTargets() {
     enlarged_ = nullptr;
     enlargedScale_ = 0;
   }
+  enlargedRefused_ = PresentLayout{0, 0, 0, 0, 0};
   if (target_ != nullptr) {
     if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(target_);
@@ -432,14 +433,16 @@ Result SdlDevice::PresentToSurface() {
   const PresentLayout layout = LayoutFor(shown->w, shown->h, wholeNumbersOnly_);
   if (layout.Covers(shown->w, shown->h) && layout.wholeScale == 1 && layout.Whole()) {
     SDL_BlitSurface(surface_, nullptr, shown, nullptr);  // a 640 x 480 client area
-    bordered_ = nullptr;
     SDL_UpdateWindowSurface(window_);
     return Ok;
   }
-  if (shown != bordered_ || !(layout == borderedLayout_)) {
-    // A new surface or layout: black all over once; the picture covers its own place.
+  // Black all over once for each surface and layout; the picture covers its own place every
+  // frame. A surface is known by the mark the device leaves in its userdata: SDL makes each
+  // window surface anew (after a resize, say) with userdata empty, maybe where the last one
+  // was, so its address would not tell.
+  if (shown->userdata != this || !(layout == borderedLayout_)) {
     SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
-    bordered_ = shown;
+    shown->userdata = this;
     borderedLayout_ = layout;
   }
   const SDL_PixelFormat* format = shown->format;
@@ -448,7 +451,7 @@ Result SdlDevice::PresentToSurface() {
   const uint32_t* from = static_cast<const uint32_t*>(surface_->pixels);
   const int fromPitch = surface_->pitch / 4;
   if (sameLayout) {
-    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return Ok;
+    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return DeviceLost;
     uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shown->pixels) +
                                                static_cast<size_t>(layout.y) * shown->pitch) +
                    layout.x;
@@ -460,7 +463,7 @@ Result SdlDevice::PresentToSurface() {
       if (converted_ != nullptr) SDL_FreeSurface(converted_);
       converted_ = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
                                                   SDL_PIXELFORMAT_RGB888);
-      if (converted_ == nullptr) return Ok;
+      if (converted_ == nullptr) return DeviceLost;
       SDL_SetSurfaceBlendMode(converted_, SDL_BLENDMODE_NONE);
     }
     scaler_.Scale(from, fromPitch, static_cast<uint32_t*>(converted_->pixels), converted_->pitch / 4,
@@ -483,7 +486,7 @@ Result SdlDevice::PresentWithRenderer() {
   }
   const SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
   SDL_Texture* shown = target_;
-  if (layout.wholeScale > 1 && !layout.Whole()) {
+  if (layout.wholeScale > 1 && !layout.Whole() && !(layout == enlargedRefused_)) {
     // The whole-number enlargement first, with nearest sampling, into a texture of its own.
     if (enlarged_ == nullptr || enlargedScale_ != layout.wholeScale) {
       if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
@@ -492,6 +495,9 @@ Result SdlDevice::PresentWithRenderer() {
                                     kBackBufferWidth * enlargedScale_,
                                     kBackBufferHeight * enlargedScale_);
       if (enlarged_ != nullptr) SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
+      // Too large for this renderer, say: smooth scaling alone, without asking again every
+      // frame, until the size changes or the device is reset.
+      if (enlarged_ == nullptr) enlargedRefused_ = layout;
     }
     if (enlarged_ != nullptr && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
       SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);

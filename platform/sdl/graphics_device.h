@@ -194,12 +194,12 @@ class SdlDevice final : public gfx::Device {
   SDL_Texture* target_ = nullptr;  // the hardware device's back buffer
   SDL_Texture* enlarged_ = nullptr;  // its whole-number enlargement, when the layout has one
   int enlargedScale_ = 0;
+  PresentLayout enlargedRefused_{0, 0, 0, 0, 0};  // the layout for which making it failed
   bool wholeNumbersOnly_ = false;
-  // The software devices' present: the scaler, and the window surface (and layout) whose
-  // black borders are drawn already.
+  // The software devices' present: the scaler, and the layout whose black borders are drawn
+  // already on the window surface that this device marked.
   PresentScaler scaler_;
-  SDL_Surface* bordered_ = nullptr;
-  PresentLayout borderedLayout_{};
+  PresentLayout borderedLayout_{0, 0, 0, 0, 0};  // none
   SDL_Surface* converted_ = nullptr;  // the scaled picture, for a window surface of another format
   bool software_ = true;
   LostState lost_ = LostState::Usable;

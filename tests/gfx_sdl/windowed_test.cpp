@@ -203,6 +203,35 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKep
   }
 }
 
+TEST_F(WindowedDeviceTest, SoftwareDeviceBlackensTheBarsOfEveryNewWindowSurface) {
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
+  ASSERT_NE(device, nullptr);
+  DrawQuarter(device, 0xFFFF8000u);
+  // Another size and back before the next frame: SDL makes the window's surface anew, most
+  // likely where the last one was, and what its pixels hold is anybody's guess (white here).
+  SDL_SetWindowSize(window, 1280, 1024);
+  SDL_SetWindowSize(window, 1920, 1080);
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  ASSERT_NE(shown, nullptr);
+  SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 255, 255));
+  DrawQuarter(device, 0xFFFF8000u);
+  int width = 0, height = 0;
+  const std::vector<uint32_t> pixels = WindowPixels(window, width, height);
+  ASSERT_EQ(width, 1920);
+  ASSERT_EQ(height, 1080);
+  int notBlack = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x < 240 || x >= 1680) notBlack += pixels[static_cast<size_t>(y) * width + x] != 0;
+    }
+  }
+  EXPECT_EQ(notBlack, 0) << "pixels of the bars that are not black";
+  EXPECT_EQ(pixels[10 * 1920 + 250], 0xFF8000u);
+  device->Release();
+}
+
 // NAKRULEN_RENDERER set for the life of a test, put back afterwards.
 class RendererSetting {
  public:
