@@ -27,6 +27,27 @@ std::vector<SdlDevice*>& LiveDevices() {
 
 SdlDevice* AsSdlDevice(Device* device) { return dynamic_cast<SdlDevice*>(device); }
 
+// An accelerated renderer of the window, or null.
+SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer == nullptr) return nullptr;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+      (info.flags & SDL_RENDERER_ACCELERATED) == 0) {
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  return renderer;
+}
+
+bool windowSurfaceMissing = false;
+
+// The surface the software devices show their frames in.
+SDL_Surface* WindowSurface(SDL_Window* window) {
+  return windowSurfaceMissing ? nullptr : SDL_GetWindowSurface(window);
+}
+
 bool ValidBehavior(uint32_t flags) {
   const bool hardware = (flags & create::HardwareVertexProcessing) != 0;
   const bool software = (flags & create::SoftwareVertexProcessing) != 0;
@@ -157,6 +178,8 @@ class SdlSprite final : public Sprite, public DeviceResource {
 
 // ---- Device ----------------------------------------------------------------------------
 
+void SetWindowSurfaceMissingForTesting(bool missing) { windowSurfaceMissing = missing; }
+
 SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated, bool wholeNumbersOnly) {
   SdlDevice* device = CreateWindowedDevice(window, accelerated);
   if (device != nullptr) device->wholeNumbersOnly_ = wholeNumbersOnly;
@@ -167,19 +190,16 @@ SdlDevice* SdlDevice::CreateWindowedDevice(SDL_Window* window, bool accelerated)
   if (!accelerated) return CreateSoftwareWindowed(window);
   const RendererChoice choice = ChosenRenderer();
   if (choice == RendererChoice::Software) return CreateSoftwareWindowed(window);
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* renderer = CreateAcceleratedRenderer(window);
   if (renderer == nullptr) return nullptr;
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-      (info.flags & SDL_RENDERER_ACCELERATED) == 0) {
-    SDL_DestroyRenderer(renderer);
-    return nullptr;
-  }
   if (choice == RendererChoice::Automatic && DrawsWithSoftwareGl(renderer)) {
-    // The GL draws on the CPU: our own rasteriser does the same work for far less.
+    // The GL draws on the CPU: our own rasteriser does the same work for far less, where the
+    // window has a surface to show its frames in. Where it has none (a video driver without
+    // a framebuffer of its own), the GL it is after all.
     SDL_DestroyRenderer(renderer);
-    return CreateSoftwareWindowed(window);
+    if (SdlDevice* software = CreateSoftwareWindowed(window)) return software;
+    renderer = CreateAcceleratedRenderer(window);
+    if (renderer == nullptr) return nullptr;
   }
   SdlDevice* device = new SdlDevice();
   device->window_ = window;
@@ -197,7 +217,7 @@ SdlDevice* SdlDevice::CreateWindowedDevice(SDL_Window* window, bool accelerated)
 SdlDevice* SdlDevice::CreateSoftwareWindowed(SDL_Window* window) {
   // The window's surface must not be put on screen through OpenGL: far more CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  SDL_Surface* shown = WindowSurface(window);
   if (shown == nullptr) return nullptr;
   // In the window's own 32-bit layout where it has one, so that showing a frame is a plain
   // copy, not a per-pixel format conversion.
@@ -428,7 +448,7 @@ Result SdlDevice::Present() {
 
 Result SdlDevice::PresentToSurface() {
   // Fetched every time: SDL makes the window's surface anew when the window's size changed.
-  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  SDL_Surface* shown = WindowSurface(window_);
   if (shown == nullptr) return DeviceLost;
   const PresentLayout layout = LayoutFor(shown->w, shown->h, wholeNumbersOnly_);
   if (layout.Covers(shown->w, shown->h) && layout.wholeScale == 1 && layout.Whole()) {

@@ -78,6 +78,10 @@ enum class QuadPath {
 void SetQuadPathForTesting(QuadPath path);
 QuadPath CurrentQuadPath();
 
+// Tests take the window surface away, as where the video driver has no framebuffer of its own
+// (Wayland, KMSDRM) and SDL may not make one through OpenGL.
+void SetWindowSurfaceMissingForTesting(bool missing);
+
 // Which renderer a windowed hardware device uses (graphics_renderer_choice.cpp).
 enum class RendererChoice {
   Automatic,  // the accelerated renderer, unless its GL is a software rasteriser
@@ -94,8 +98,9 @@ bool DrawsWithSoftwareGl(SDL_Renderer* renderer);
 class SdlDevice final : public gfx::Device {
  public:
   // A device presenting into window: accelerated, an SDL_Renderer of the window drawing
-  // into a 640 x 480 target texture, unless RendererChoice says otherwise; otherwise a
-  // software device whose back buffer is copied into the window's surface. Either shows the
+  // into a 640 x 480 target texture, unless RendererChoice says otherwise (and the window
+  // has a surface for the software device); otherwise a software device whose back buffer
+  // is copied into the window's surface. Either shows the
   // back buffer as PresentLayout places it (whole-number enlargements only if asked).
   static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated,
                                    bool wholeNumbersOnly = false);

@@ -1,7 +1,8 @@
 // Devices on a real window (CTest gives them an Xvfb; run by hand without a display they
 // skip): the software device shows its back buffer in the window, as large as fits with its
 // shape kept; the accelerated one, where there is one, draws into its back buffer like the
-// others, unless its GL draws on the CPU, when the device draws with our own rasteriser.
+// others, unless its GL draws on the CPU, when the device draws with our own rasteriser
+// (if the window has a surface for it).
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -275,6 +276,13 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceWhereThereIsOne) {
   device->Release();
 }
 
+// The window surface taken away for the life of a test, given back afterwards.
+class WindowSurfaceMissing {
+ public:
+  explicit WindowSurfaceMissing(bool missing) { platform::sdl::SetWindowSurfaceMissingForTesting(missing); }
+  ~WindowSurfaceMissing() { platform::sdl::SetWindowSurfaceMissingForTesting(false); }
+};
+
 TEST_F(WindowedDeviceTest, AcceleratedDeviceDrawsOnTheCpuWhereItsGlDoes) {
   window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
@@ -282,23 +290,33 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceDrawsOnTheCpuWhereItsGlDoes) {
   const std::optional<bool> softwareGl = AcceleratedIsSoftwareGl(window);
   struct Case {
     const char* setting;
+    bool surfaceMissing;  // as where the video driver has no framebuffer of its own
     bool needsAccelerated;
+    bool made;
     bool software;  // the device draws with our own rasteriser
   };
   const Case cases[] = {
-      {"software", false, true},
-      {"gl", true, false},
-      {nullptr, true, softwareGl.value_or(false)},
-      {"vulkan", true, softwareGl.value_or(false)},  // unknown: as if unset
+      {"software", false, false, true, true},
+      {"gl", false, true, true, false},
+      {nullptr, false, true, true, softwareGl.value_or(false)},
+      {"vulkan", false, true, true, softwareGl.value_or(false)},  // unknown: as if unset
+      // Without a window surface our own rasteriser has nowhere to show its frames: the GL
+      // draws them, software or not, unless asked for our own alone.
+      {nullptr, true, true, true, false},
+      {"software", true, false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.setting != nullptr ? c.setting : "(unset)");
+    SCOPED_TRACE(std::string(c.setting != nullptr ? c.setting : "(unset)") +
+                 (c.surfaceMissing ? ", no window surface" : ""));
     if (c.needsAccelerated && !softwareGl.has_value()) continue;
     const RendererSetting setting(c.setting);
+    const WindowSurfaceMissing missing(c.surfaceMissing);
     platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, true);
-    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device != nullptr, c.made);
+    if (device == nullptr) continue;
     EXPECT_EQ(device->software(), c.software);
     DrawQuarter(device, 0xFF0080FFu);
+    EXPECT_EQ(device->Present(), 0);
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(device->ReadPixels(pixels));
     EXPECT_EQ(pixels[100 * 640 + 100], 0xFF0080FFu);
