@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_layout.h"
 #include "platform/sdl/window_registry.h"
 
 namespace platform::sdl {
@@ -58,8 +59,6 @@ bool ValidBehavior(uint32_t flags) {
 
 class WindowedDirect3D final : public Direct3D {
  public:
-  explicit WindowedDirect3D(bool wholeNumbersOnly) : wholeNumbersOnly_(wholeNumbersOnly) {}
-
   Result GetAdapterDisplayMode(uint32_t adapter, DisplayModeInfo& mode) override {
     if (adapter != 0) return InvalidCall;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -87,17 +86,13 @@ class WindowedDirect3D final : public Direct3D {
     const WindowHandle handle = parameters.deviceWindow != 0 ? parameters.deviceWindow : focusWindow;
     SDL_Window* window = WindowFromHandle(handle);
     if (window == nullptr) return InvalidCall;
-    SdlDevice* created =
-        SdlDevice::CreateWindowed(window, type == DeviceType::Hardware, wholeNumbersOnly_);
+    SdlDevice* created = SdlDevice::CreateWindowed(window, type == DeviceType::Hardware);
     if (created == nullptr) return NotAvailable;
     *device = created;
     return Ok;
   }
 
   void Release() override { delete this; }
-
- private:
-  bool wholeNumbersOnly_;
 };
 
 class OffscreenDirect3D final : public Direct3D {
@@ -180,13 +175,7 @@ class SdlSprite final : public Sprite, public DeviceResource {
 
 void SetWindowSurfaceMissingForTesting(bool missing) { windowSurfaceMissing = missing; }
 
-SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated, bool wholeNumbersOnly) {
-  SdlDevice* device = CreateWindowedDevice(window, accelerated);
-  if (device != nullptr) device->wholeNumbersOnly_ = wholeNumbersOnly;
-  return device;
-}
-
-SdlDevice* SdlDevice::CreateWindowedDevice(SDL_Window* window, bool accelerated) {
+SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
   if (!accelerated) return CreateSoftwareWindowed(window);
   const RendererChoice choice = ChosenRenderer();
   if (choice == RendererChoice::Software) return CreateSoftwareWindowed(window);
@@ -450,8 +439,12 @@ Result SdlDevice::PresentToSurface() {
   // Fetched every time: SDL makes the window's surface anew when the window's size changed.
   SDL_Surface* shown = WindowSurface(window_);
   if (shown == nullptr) return DeviceLost;
-  const PresentLayout layout = LayoutFor(shown->w, shown->h, wholeNumbersOnly_);
-  if (layout.Covers(shown->w, shown->h) && layout.wholeScale == 1 && layout.Whole()) {
+  int width = 0, height = 0;
+  const PresentLayout layout = WindowLayout(window_, width, height);
+  // SDL makes the surface at the window's size and makes it anew whenever that changes; were
+  // the two ever to disagree, the picture would not be written past the surface's pixels.
+  if (shown->w != width || shown->h != height) return DeviceLost;
+  if (layout.Covers(width, height) && layout.wholeScale == 1 && layout.Whole()) {
     SDL_BlitSurface(surface_, nullptr, shown, nullptr);  // a 640 x 480 client area
     SDL_UpdateWindowSurface(window_);
     return Ok;
@@ -497,9 +490,8 @@ Result SdlDevice::PresentToSurface() {
 
 Result SdlDevice::PresentWithRenderer() {
   SDL_SetRenderTarget(renderer_, nullptr);
-  int width = kBackBufferWidth, height = kBackBufferHeight;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PresentLayout layout = LayoutFor(width, height, wholeNumbersOnly_);
+  int width = 0, height = 0;
+  const PresentLayout layout = WindowLayout(window_, width, height);
   if (!layout.Covers(width, height)) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -636,9 +628,7 @@ void DetachDevicesFromWindow(SDL_Window* window) {
 
 // ---- The free functions of the SDL layer -------------------------------------------------
 
-Direct3D* CreateDirect3D(const DisplayOptions& options) {
-  return new WindowedDirect3D(options.integerScale);
-}
+Direct3D* CreateDirect3D() { return new WindowedDirect3D(); }
 
 Direct3D* CreateOffscreenDirect3D() { return new OffscreenDirect3D(); }
 

@@ -101,9 +101,8 @@ class SdlDevice final : public gfx::Device {
   // into a 640 x 480 target texture, unless RendererChoice says otherwise (and the window
   // has a surface for the software device); otherwise a software device whose back buffer
   // is copied into the window's surface. Either shows the
-  // back buffer as PresentLayout places it (whole-number enlargements only if asked).
-  static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated,
-                                   bool wholeNumbersOnly = false);
+  // back buffer as the window's layout places it (window_layout.h).
+  static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
   // A device drawing with the software renderer into a 640 x 480 surface of its own, 32-bit
   // ARGB (or RGB with the top byte unused, the same layout).
   static SdlDevice* CreateOffscreen(uint32_t format = SDL_PIXELFORMAT_ARGB8888);
@@ -157,7 +156,6 @@ class SdlDevice final : public gfx::Device {
   enum class LostState { Usable, Lost, NotReset };
   SdlDevice() = default;
   ~SdlDevice() override;
-  static SdlDevice* CreateWindowedDevice(SDL_Window* window, bool accelerated);
   static SdlDevice* CreateSoftwareWindowed(SDL_Window* window);
   // Present into the window: the software devices through the window's surface, the
   // accelerated one through its renderer.
@@ -200,7 +198,6 @@ class SdlDevice final : public gfx::Device {
   SDL_Texture* enlarged_ = nullptr;  // its whole-number enlargement, when the layout has one
   int enlargedScale_ = 0;
   PresentLayout enlargedRefused_{0, 0, 0, 0, 0};  // the layout for which making it failed
-  bool wholeNumbersOnly_ = false;
   // The software devices' present: the scaler, and the layout whose black borders are drawn
   // already on the window surface that this device marked.
   PresentScaler scaler_;

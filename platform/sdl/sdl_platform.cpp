@@ -66,11 +66,10 @@ bool StartVideo() {
 class SdlPlatform final : public Platform {
  public:
   explicit SdlPlatform(const DisplayOptions& options)
-      : options_(options),
-        video_(StartVideo()),
-        windows_(video_),
+      : video_(StartVideo()),
+        windows_(video_, options.integerScale),
         queue_(windows_),
-        cursor_(windows_, video_, options.integerScale) {}
+        cursor_(windows_, video_) {}
 
   // Modal dialog.
   intptr_t DialogBox(const DialogTemplate& dialog, DialogProc proc) override {
@@ -166,7 +165,7 @@ class SdlPlatform final : public Platform {
 
   // Factories.
   gfx::Direct3D* Direct3DCreate(uint32_t sdkVersion) override {
-    return sdkVersion == gfx::SdkVersion ? CreateDirect3D(options_) : nullptr;
+    return sdkVersion == gfx::SdkVersion ? CreateDirect3D() : nullptr;
   }
   Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
                                gfx::Texture** texture) override {
@@ -192,7 +191,6 @@ class SdlPlatform final : public Platform {
   struct SubsystemsGuard {
     ~SubsystemsGuard() { SDL_QuitSubSystem(Subsystems); }
   } guard_;
-  DisplayOptions options_;
   bool video_;
   WindowSystem windows_;
   MessageQueue queue_;

@@ -26,7 +26,7 @@ std::unique_ptr<Platform> CreatePlatform(const DisplayOptions& options = {});
 // from this platform the target is presented into the window, as large as fits with its
 // shape kept, black around it; the offscreen variant has no window at all and draws with
 // SDL's software renderer (pixel tests, the replay tool's screenshots, the benchmark).
-gfx::Direct3D* CreateDirect3D(const DisplayOptions& options = {});
+gfx::Direct3D* CreateDirect3D();
 gfx::Direct3D* CreateOffscreenDirect3D();
 Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
                              gfx::Texture** texture);

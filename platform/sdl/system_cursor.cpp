@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/window_layout.h"
+
 namespace platform::sdl {
 
 int32_t Cursor::Show(bool show) {
@@ -26,9 +28,7 @@ SDL_Rect ScreenRectToWindow(const Rect& rect, Point clientOrigin) {
 bool Cursor::MainLayout(SDL_Window*& window, PresentLayout& layout) const {
   window = windows_.SdlWindow(windows_.MainWindow());
   if (!video_ || window == nullptr) return false;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  layout = LayoutFor(width, height, wholeNumbersOnly_);
+  layout = WindowLayout(window);
   return true;
 }
 

@@ -14,8 +14,7 @@ namespace platform::sdl {
 
 class Cursor {
  public:
-  Cursor(WindowSystem& windows, bool videoAvailable, bool wholeNumbersOnly = false)
-      : windows_(windows), video_(videoAvailable), wholeNumbersOnly_(wholeNumbersOnly) {}
+  Cursor(WindowSystem& windows, bool videoAvailable) : windows_(windows), video_(videoAvailable) {}
 
   // The cursor shows while the counter (0 at start) is 0 or more.
   int32_t Show(bool show);
@@ -29,7 +28,6 @@ class Cursor {
 
   WindowSystem& windows_;
   bool video_;
-  bool wholeNumbersOnly_;
   int32_t counter_ = 0;
 };
 

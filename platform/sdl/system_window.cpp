@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_layout.h"
 #include "platform/sdl/window_registry.h"
 #ifdef NAKRULEN_WEB
 #include "platform/sdl/web/browser.h"
@@ -36,7 +37,10 @@ SDL_Window* WindowFromHandle(WindowHandle window) {
   return system != nullptr ? system->SdlWindow(window) : nullptr;
 }
 
-WindowSystem::WindowSystem(bool videoAvailable) : video_(videoAvailable) { current_ = this; }
+WindowSystem::WindowSystem(bool videoAvailable, bool wholeNumbersOnly)
+    : video_(videoAvailable), wholeNumbersOnly_(wholeNumbersOnly) {
+  current_ = this;
+}
 
 WindowSystem::~WindowSystem() {
   for (auto& [handle, record] : windows_) SDL_DestroyWindow(record.window);
@@ -84,6 +88,7 @@ WindowHandle WindowSystem::CreateWindow(const char* className, const char* title
                          ClampToInt32(int64_t{y} + frame.top), clientWidth, clientHeight, flags);
   }
   if (window == nullptr) return 0;
+  SetWholeNumbersOnly(window, wholeNumbersOnly_);
   if (windowClass.icon != 0 && windowClass.icon <= icons_.size())
     SDL_SetWindowIcon(window, icons_[windowClass.icon - 1]);
 

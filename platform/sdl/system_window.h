@@ -33,7 +33,9 @@ bool HasFrame(uint32_t style);
 
 class WindowSystem {
  public:
-  explicit WindowSystem(bool videoAvailable);
+  // Its windows show the picture with whole-number enlargements only if asked
+  // (window_layout.h).
+  explicit WindowSystem(bool videoAvailable, bool wholeNumbersOnly = false);
   ~WindowSystem();
   WindowSystem(const WindowSystem&) = delete;
   WindowSystem& operator=(const WindowSystem&) = delete;
@@ -85,6 +87,7 @@ class WindowSystem {
   void SetBordered(SDL_Window* window, bool bordered);
 
   bool video_;
+  bool wholeNumbersOnly_;
   Frame frame_ = FixedFrame;
   bool frameReported_ = false;  // a window manager told us a frame
   bool frameProbed_ = false;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/sdl/window_layout.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_display.h"
@@ -148,8 +149,8 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKep
       {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},    // again, after a reset
   };
   for (bool wholeNumbersOnly : {false, true}) {
-    platform::sdl::SdlDevice* device =
-        platform::sdl::SdlDevice::CreateWindowed(window, false, wholeNumbersOnly);
+    platform::sdl::SetWholeNumbersOnly(window, wholeNumbersOnly);
+    platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
     ASSERT_NE(device, nullptr);
     Texture* texture = nullptr;
     ASSERT_EQ(platform::sdl::CreateTextureFromFile(device, noiseFile.c_str(), 0, &texture), 0);

@@ -13,6 +13,7 @@
 #include "platform/sdl/present_layout.h"
 #include "platform/sdl/system_clock.h"
 #include "platform/sdl/system_events.h"
+#include "platform/sdl/window_layout.h"
 #include "platform/sdl/window_registry.h"
 #include "tests/platform_sdl/sdl_test_support.h"
 
@@ -39,10 +40,23 @@ class WindowTest : public sdltest::DisplayTest {
     DisplayTest::SetUp();
     if (IsSkipped()) return;
     received.clear();
+    RegisterRecordingClass();
+  }
+
+  void RegisterRecordingClass() {
     platform::WindowClass windowClass;
     windowClass.proc = RecordingProc;
     windowClass.className = ClassName;
     ASSERT_TRUE(System().RegisterClass(windowClass));
+  }
+
+  // A platform made with these options in place of the fixture's.
+  void RemakePlatform(const platform::sdl::DisplayOptions& options) {
+    platform::Install(nullptr);
+    system_.reset();
+    system_ = platform::sdl::CreatePlatform(options);
+    platform::Install(system_.get());
+    RegisterRecordingClass();
   }
 
   // The game's own start-up placement: a 640 x 480 client area grown by the frame.
@@ -437,6 +451,40 @@ TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
     EXPECT_EQ(confined->w, 1276);
     EXPECT_EQ(confined->h, 956);
   }
+  System().ClipCursor(nullptr);
+}
+
+TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
+  // --integer-scale's option given to the platform: its windows carry it, and the cursor
+  // maps through the picture the device shows with it. In a 1000 x 900 client area that
+  // picture is the back buffer as it is, at (180, 210); as large as fits it would be
+  // 1000 x 750 at (0, 75).
+  RemakePlatform({.integerScale = true});
+  const platform::WindowHandle window =
+      System().CreateWindow(ClassName, "whole", style::Popup | style::Visible, 0, 0, 1000, 900);
+  ASSERT_NE(window, 0u);
+  Settle();
+  const platform::Rect client = System().GetClientRect(window);
+  ASSERT_EQ(client.right, 1000);
+  ASSERT_EQ(client.bottom, 900);
+  SDL_Window* sdlWindow = platform::sdl::WindowFromHandle(window);
+  EXPECT_EQ(platform::sdl::WindowLayout(sdlWindow), platform::sdl::LayoutFor(1000, 900, true));
+
+  const platform::Point origin = System().ClientToScreen(window, {0, 0});
+  SDL_WarpMouseGlobal(origin.x + 180 + 100, origin.y + 210 + 50);
+  Settle(100);
+  const platform::Point cursor = System().GetCursorPos();
+  EXPECT_EQ(cursor.x, origin.x + 100);
+  EXPECT_EQ(cursor.y, origin.y + 50);
+
+  const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
+  System().ClipCursor(&clip);
+  const SDL_Rect* confined = SDL_GetWindowMouseRect(sdlWindow);
+  ASSERT_NE(confined, nullptr);
+  EXPECT_EQ(confined->x, 181);
+  EXPECT_EQ(confined->y, 211);
+  EXPECT_EQ(confined->w, 638);
+  EXPECT_EQ(confined->h, 478);
   System().ClipCursor(nullptr);
 }
 
