@@ -3,13 +3,16 @@
 // shape kept; the accelerated one, where there is one, draws into its back buffer like the
 // others, unless its GL draws on the CPU, when the device draws with our own rasteriser
 // (if the window has a surface for it).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/sdl/window_layout.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
+#include "tests/gfx_sdl/x11_window_pixels.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_display.h"
 
@@ -124,85 +127,133 @@ void DrawNoise(platform::sdl::SdlDevice* device, Texture* noise) {
   device->EndScene();
 }
 
-TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKept) {
-  window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr);
+// A texture of noise, the back buffer's size, in a file of the scratch folder.
+std::string NoiseFile(const testsupport::ScratchDir& scratch) {
   std::vector<uint32_t> noise(640 * 480);
   uint32_t seed = 16;
   for (uint32_t& texel : noise) texel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
-  const testsupport::ScratchDir scratch;
-  const std::string noiseFile = scratch.File("noise.bmp");
-  ASSERT_TRUE(platform::sdl::SaveBmp24(noiseFile.c_str(), noise, 640, 480));
+  const std::string file = scratch.File("noise.bmp");
+  EXPECT_TRUE(platform::sdl::SaveBmp24(file.c_str(), noise, 640, 480));
+  return file;
+}
 
-  // Client areas in the order the F key and the scale make them, with the picture's place
-  // as large as fits and with whole-number enlargements only.
-  struct Case {
-    int width, height;
-    SDL_Rect picture, wholePicture;
-  };
-  const Case cases[] = {
-      {1280, 960, {0, 0, 1280, 960}, {0, 0, 1280, 960}},           // --scale 2: 2 x 2 blocks
-      {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},    // full screen, wide desktop
-      {1280, 1024, {0, 32, 1280, 960}, {0, 32, 1280, 960}},        // full screen, taller one
-      {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},              // the window: pixel for pixel
-      {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},    // again, after a reset
-  };
-  for (bool wholeNumbersOnly : {false, true}) {
-    platform::sdl::SetWholeNumbersOnly(window, wholeNumbersOnly);
-    platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
-    ASSERT_NE(device, nullptr);
-    Texture* texture = nullptr;
-    ASSERT_EQ(platform::sdl::CreateTextureFromFile(device, noiseFile.c_str(), 0, &texture), 0);
-    for (const Case& c : cases) {
+// What the window shows of the back buffer `back` (0xRRGGBB pixels, width x height) with
+// the picture at p: black around it; a whole-number enlargement shows each back-buffer
+// pixel as a block of its colour; the smooth step keeps each one's colour at its centre
+// and softens every edge, so that there many pixels are mixes, like none of the four
+// back-buffer pixels around them (about 70 % of them at 1440 x 1080; none with nearest
+// sampling).
+void ExpectPicture(const std::vector<uint32_t>& shown, int width, int height,
+                   const std::vector<uint32_t>& back, const SDL_Rect& p) {
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inPicture = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+      if (!inPicture) wrong += shown[static_cast<size_t>(y) * width + x] != 0;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels around the picture that are not black";
+  auto backAt = [&](int x, int y) { return back[static_cast<size_t>(y) * 640 + x] & 0xFFFFFFu; };
+  const int n = p.w / 640;
+  const bool whole = p.w == 640 * n && p.h == 480 * n;
+  wrong = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t expected = backAt(x, y);
+      if (whole) {
+        for (int dy = 0; dy < n; ++dy)
+          for (int dx = 0; dx < n; ++dx)
+            wrong += shown[static_cast<size_t>(p.y + y * n + dy) * width + p.x + x * n + dx] != expected;
+      } else {
+        const int cx = p.x + static_cast<int>((x + 0.5) * p.w / 640);
+        const int cy = p.y + static_cast<int>((y + 0.5) * p.h / 480);
+        wrong += shown[static_cast<size_t>(cy) * width + cx] != expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "picture pixels that are not the back buffer's";
+  if (whole) return;
+  int mixed = 0;
+  for (int y = 0; y < p.h; ++y) {
+    const double sy = std::clamp((y + 0.5) * 480 / p.h - 0.5, 0.0, 479.0);
+    const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, 479);
+    for (int x = 0; x < p.w; ++x) {
+      const double sx = std::clamp((x + 0.5) * 640 / p.w - 0.5, 0.0, 639.0);
+      const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, 639);
+      const uint32_t pixel = shown[static_cast<size_t>(p.y + y) * width + p.x + x];
+      mixed += pixel != backAt(x0, y0) && pixel != backAt(x1, y0) && pixel != backAt(x0, y1) &&
+               pixel != backAt(x1, y1);
+    }
+  }
+  EXPECT_GT(mixed, p.w * p.h / 3) << "too few pixels mixed: edges left hard";
+}
+
+// Client areas in the order the F key and the scale make them, with the picture's place
+// as large as fits and with whole-number enlargements only.
+struct PresentCase {
+  int width, height;
+  SDL_Rect picture, wholePicture;
+};
+constexpr PresentCase kPresentCases[] = {
+    {1280, 960, {0, 0, 1280, 960}, {0, 0, 1280, 960}},         // --scale 2: 2 x 2 blocks
+    {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},  // full screen, wide desktop
+    {1280, 1024, {0, 32, 1280, 960}, {0, 32, 1280, 960}},      // full screen, taller one
+    {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},            // the window: pixel for pixel
+    {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},  // again, after a reset
+};
+
+// A device on the window presents a frame of noise in each client area of kPresentCases, as
+// large as fits and then, in the same client area, with whole-number enlargements only (so
+// that the bars of the one are the picture of the other just before); readWindow gives what
+// the window shows.
+template <typename ReadWindow>
+void ExpectEveryLayoutShown(SDL_Window* window, bool accelerated, ReadWindow readWindow) {
+  const testsupport::ScratchDir scratch;
+  const std::string noiseFile = NoiseFile(scratch);
+  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, accelerated);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->software(), !accelerated);
+  Texture* texture = nullptr;
+  ASSERT_EQ(platform::sdl::CreateTextureFromFile(device, noiseFile.c_str(), 0, &texture), 0);
+  // A frame first where the device was made, as the game shows one before any F: Mesa's
+  // software GL takes the window's size when its context is made current and again after
+  // each frame it shows, so a first frame after a resize would still be drawn at the old
+  // size.
+  DrawNoise(device, texture);
+  EXPECT_EQ(device->Present(), 0);
+  for (const PresentCase& c : kPresentCases) {
+    SDL_SetWindowSize(window, c.width, c.height);
+    SDL_PumpEvents();
+    if (&c == &kPresentCases[std::size(kPresentCases) - 1]) {
+      ASSERT_EQ(device->Reset(PresentParameters{}), 0);
+    }
+    for (bool wholeNumbersOnly : {false, true}) {
       SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                    (wholeNumbersOnly ? ", whole numbers only" : ""));
-      SDL_SetWindowSize(window, c.width, c.height);
-      if (&c == &cases[std::size(cases) - 1]) {
-        ASSERT_EQ(device->Reset(PresentParameters{}), 0);
-      }
+      platform::sdl::SetWholeNumbersOnly(window, wholeNumbersOnly);
       DrawNoise(device, texture);
       EXPECT_EQ(device->Present(), 0);
       std::vector<uint32_t> back;
       ASSERT_TRUE(device->ReadPixels(back));
       int width = 0, height = 0;
-      const std::vector<uint32_t> shown = WindowPixels(window, width, height);
+      const std::vector<uint32_t> shown = readWindow(width, height);
       ASSERT_EQ(width, c.width);
       ASSERT_EQ(height, c.height);
-      const SDL_Rect& p = wholeNumbersOnly ? c.wholePicture : c.picture;
-      int wrong = 0;
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          const bool inPicture = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
-          if (!inPicture) wrong += shown[static_cast<size_t>(y) * width + x] != 0;
-        }
-      }
-      EXPECT_EQ(wrong, 0) << "pixels around the picture that are not black";
-      // A whole-number enlargement shows each back-buffer pixel as a block of its colour;
-      // the smooth step keeps the pixel's colour at its centre.
-      const int n = p.w / 640;
-      const bool whole = p.w == 640 * n && p.h == 480 * n;
-      wrong = 0;
-      for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-          const uint32_t expected = back[static_cast<size_t>(y) * 640 + x] & 0xFFFFFFu;
-          if (whole) {
-            for (int dy = 0; dy < n; ++dy)
-              for (int dx = 0; dx < n; ++dx)
-                wrong += shown[static_cast<size_t>(p.y + y * n + dy) * width + p.x + x * n + dx] !=
-                         expected;
-          } else {
-            const int cx = p.x + static_cast<int>((x + 0.5) * p.w / 640);
-            const int cy = p.y + static_cast<int>((y + 0.5) * p.h / 480);
-            wrong += shown[static_cast<size_t>(cy) * width + cx] != expected;
-          }
-        }
-      }
-      EXPECT_EQ(wrong, 0) << "picture pixels that are not the back buffer's";
+      ExpectPicture(shown, width, height, back, wholeNumbersOnly ? c.wholePicture : c.picture);
     }
-    texture->Release();
-    device->Release();
   }
+  platform::sdl::SetWholeNumbersOnly(window, false);
+  texture->Release();
+  device->Release();
+}
+
+TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKept) {
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  ExpectEveryLayoutShown(window, false, [&](int& width, int& height) {
+    return WindowPixels(window, width, height);
+  });
 }
 
 TEST_F(WindowedDeviceTest, SoftwareDeviceBlackensTheBarsOfEveryNewWindowSurface) {
@@ -326,6 +377,24 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceDrawsOnTheCpuWhereItsGlDoes) {
     }
     device->Release();
   }
+}
+
+// On a 1920 x 1080 display of their own (CTest's "wide" Xvfb), so that a full-screen window
+// lies wholly on the screen, where the X server keeps its pixels.
+class WideWindowedDeviceTest : public WindowedDeviceTest {};
+
+TEST_F(WideWindowedDeviceTest, AcceleratedDeviceShowsItsBackBufferLargerWithItsShapeKept) {
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w < 1920 || desktop.h < 1080)
+    SKIP_OR_FAIL_WITHOUT("no display of 1920 x 1080 or more");
+  const RendererSetting keepGl("gl");
+  // Shown: the X server holds the pixels of mapped windows only.
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+  ASSERT_NE(window, nullptr);
+  if (!AcceleratedIsSoftwareGl(window).has_value()) GTEST_SKIP() << "no accelerated renderer here";
+  ExpectEveryLayoutShown(window, true, [&](int& width, int& height) {
+    return XWindowPixels(window, width, height);
+  });
 }
 
 TEST(SoftwareGlRenderer, KnownByItsName) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The X display that the window, dialog and message-box unit tests run on under CTest.
 #
-#   run_test_display.sh start STATE_DIR [WINDOW_MANAGER]   the fixture's set-up test
+#   run_test_display.sh start STATE_DIR [--screen WxHxDEPTH] [WINDOW_MANAGER]
+#                                                           the fixture's set-up test
 #   run_test_display.sh stop STATE_DIR                     its clean-up test
 #   run_test_display.sh exec PROGRAM [ARGUMENTS...]        the launcher of the test programs
 #
-# start runs Xvfb on a free display number (and the window manager on it, when one is
-# named), leaves them running and notes them in STATE_DIR; stop ends what start began there
+# start runs Xvfb on a free display number, its screen 1280x1024x24 unless --screen says
+# otherwise (and the window manager on it, when one is named), leaves them running and notes
+# them in STATE_DIR; stop ends what start began there
 # (also what an interrupted run left). exec runs the program; with NAKRULEN_TEST_DISPLAY set
 # to a STATE_DIR (a test that needs that display) it runs it on that display, or with no
 # display at all when the fixture's server is not running, so that the test fails instead
@@ -46,12 +48,18 @@ command=${1:?usage: run_test_display.sh start|stop|exec ...}
 shift
 case $command in
   start)
-    state=${1:?usage: run_test_display.sh start STATE_DIR [WINDOW_MANAGER]}
-    window_manager=${2:-}
+    state=${1:?usage: run_test_display.sh start STATE_DIR [--screen WxHxDEPTH] [WINDOW_MANAGER]}
+    shift
+    screen=1280x1024x24
+    if [ "${1:-}" = --screen ]; then
+      screen=${2:?usage: run_test_display.sh start STATE_DIR [--screen WxHxDEPTH] [WINDOW_MANAGER]}
+      shift 2
+    fi
+    window_manager=${1:-}
     stop_display "$state"
     mkdir -p "$state"
     source "$(dirname "$0")/lib_xvfb.sh"
-    start_xvfb 1280x1024x24
+    start_xvfb "$screen"
     echo "$XVFB_PID" >"$state/xvfb.pid"
     if [ -n "$window_manager" ]; then
       "$window_manager" </dev/null >"$state/wm.log" 2>&1 &
