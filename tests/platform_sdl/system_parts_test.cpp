@@ -213,49 +213,32 @@ TEST(WindowSystemWithoutVideo, CreatesNoWindowAndAnswersForUnknownHandles) {
   windows.SetWindowPos(12345, 0, 0, 10, 10, true);  // nothing to place, nothing happens
 }
 
-TEST(CursorClipping, ScreenRectanglesBecomeWindowRectangles) {
-  using platform::sdl::ScreenRectToWindow;
-  struct Case {
-    const char* name;
-    platform::Rect rect;
-    platform::Point origin;
-    SDL_Rect expected;
-  };
-  const Case cases[] = {
-      {"full screen at the desktop's corner", {1, 1, 639, 479}, {0, 0}, {1, 1, 638, 478}},
-      {"a window further in", {1, 1, 639, 479}, {320, 283}, {-319, -282, 638, 478}},
-      {"an upside-down rectangle is empty", {10, 10, 5, 5}, {0, 0}, {10, 10, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    const SDL_Rect r = ScreenRectToWindow(c.rect, c.origin);
-    EXPECT_EQ(r.x, c.expected.x) << c.name;
-    EXPECT_EQ(r.y, c.expected.y) << c.name;
-    EXPECT_EQ(r.w, c.expected.w) << c.name;
-    EXPECT_EQ(r.h, c.expected.h) << c.name;
-  }
-}
-
-TEST(CursorClipping, ThroughThePictureAndWithinTheIntegers) {
+TEST(CursorClipping, ScreenRectanglesBecomeRectanglesOfThePictureWithinTheIntegers) {
   using platform::sdl::ClipRectInWindow;
-  const platform::sdl::PresentLayout wide = platform::sdl::LayoutFor(1920, 1080, false);
+  using platform::sdl::LayoutFor;
+  const platform::sdl::PresentLayout window = LayoutFor(640, 480, false);  // pixel for pixel
+  const platform::sdl::PresentLayout wide = LayoutFor(1920, 1080, false);   // 1440 x 1080 at (240, 0)
   constexpr int32_t Min = INT32_MIN, Max = INT32_MAX;
   struct Case {
     const char* name;
+    const platform::sdl::PresentLayout& layout;
     platform::Rect rect;
     platform::Point origin;
     SDL_Rect expected;
   };
   const Case cases[] = {
-      // The game's (1, 1)-(639, 479) on the 1440 x 1080 picture at (240, 0).
-      {"the game's rectangle in full screen", {1, 1, 639, 479}, {0, 0}, {243, 3, 1435, 1075}},
-      {"an upside-down rectangle is empty", {10, 10, 5, 5}, {0, 0}, {263, 23, 0, 0}},
+      {"full screen at the desktop's corner", window, {1, 1, 639, 479}, {0, 0}, {1, 1, 638, 478}},
+      {"a window further in", window, {1, 1, 639, 479}, {320, 283}, {-319, -282, 638, 478}},
+      {"an upside-down rectangle is empty", window, {10, 10, 5, 5}, {0, 0}, {10, 10, 0, 0}},
+      {"the game's rectangle on a wide screen", wide, {1, 1, 639, 479}, {0, 0}, {243, 3, 1435, 1075}},
+      {"upside down on a wide screen", wide, {10, 10, 5, 5}, {0, 0}, {263, 23, 0, 0}},
       // Client pixels from the lowest integer on; the width and height as far as they go.
-      {"the widest rectangle there is", {Min, Min, Max, Max}, {0, 0}, {Min, Min, Max, Max - 1}},
-      {"the widest, from a window far out", {Min, Min, Max, Max}, {Max, Max}, {Min, Min, Max, Max - 1}},
-      {"the widest, from a window far in", {Min, Min, Max, Max}, {Min, Min}, {240, 0, Max - 240, Max}},
+      {"the widest rectangle there is", wide, {Min, Min, Max, Max}, {0, 0}, {Min, Min, Max, Max - 1}},
+      {"the widest, from a window far out", wide, {Min, Min, Max, Max}, {Max, Max}, {Min, Min, Max, Max - 1}},
+      {"the widest, from a window far in", wide, {Min, Min, Max, Max}, {Min, Min}, {240, 0, Max - 240, Max}},
   };
   for (const Case& c : cases) {
-    const SDL_Rect r = ClipRectInWindow(c.rect, c.origin, wide);
+    const SDL_Rect r = ClipRectInWindow(c.rect, c.origin, c.layout);
     EXPECT_EQ(r.x, c.expected.x) << c.name;
     EXPECT_EQ(r.y, c.expected.y) << c.name;
     EXPECT_EQ(r.w, c.expected.w) << c.name;

@@ -72,6 +72,20 @@ class WindowTest : public sdltest::DisplayTest {
     return window;
   }
 
+  // The game's clipping rectangle (1, 1)-(639, 479) of the window's client space confines
+  // the cursor to this rectangle of the window.
+  void ExpectClipConfinesTo(platform::WindowHandle window, const SDL_Rect& expected) {
+    const platform::Point origin = System().ClientToScreen(window, {0, 0});
+    const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
+    System().ClipCursor(&clip);
+    const SDL_Rect* confined = SDL_GetWindowMouseRect(platform::sdl::WindowFromHandle(window));
+    ASSERT_NE(confined, nullptr);
+    EXPECT_EQ(confined->x, expected.x);
+    EXPECT_EQ(confined->y, expected.y);
+    EXPECT_EQ(confined->w, expected.w);
+    EXPECT_EQ(confined->h, expected.h);
+  }
+
   // Lets SDL catch up with the X server (placement, focus), keeping the messages.
   std::vector<Message> Settle(uint32_t ms = 300) { return Collect(ms); }
 
@@ -391,15 +405,7 @@ TEST_F(WindowTest, TheCursorCounterClippingAndPosition) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 
   SDL_Window* sdlWindow = platform::sdl::WindowFromHandle(window);
-  const platform::Point origin = System().ClientToScreen(window, {0, 0});
-  const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
-  System().ClipCursor(&clip);
-  const SDL_Rect* confined = SDL_GetWindowMouseRect(sdlWindow);
-  ASSERT_NE(confined, nullptr);
-  EXPECT_EQ(confined->x, 1);
-  EXPECT_EQ(confined->y, 1);
-  EXPECT_EQ(confined->w, 638);
-  EXPECT_EQ(confined->h, 478);
+  ExpectClipConfinesTo(window, {1, 1, 638, 478});
   System().ClipCursor(nullptr);
   EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
 
@@ -477,14 +483,7 @@ TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
   EXPECT_EQ(cursor.x, origin.x + 100);
   EXPECT_EQ(cursor.y, origin.y + 50);
 
-  const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
-  System().ClipCursor(&clip);
-  const SDL_Rect* confined = SDL_GetWindowMouseRect(sdlWindow);
-  ASSERT_NE(confined, nullptr);
-  EXPECT_EQ(confined->x, 181);
-  EXPECT_EQ(confined->y, 211);
-  EXPECT_EQ(confined->w, 638);
-  EXPECT_EQ(confined->h, 478);
+  ExpectClipConfinesTo(window, {181, 211, 638, 478});
   System().ClipCursor(nullptr);
 }
 
