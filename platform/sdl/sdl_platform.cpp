@@ -16,6 +16,7 @@
 #include "platform/sdl/system_events.h"
 #include "platform/sdl/system_message_box.h"
 #include "platform/sdl/system_window.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace platform::sdl {
 
@@ -46,6 +47,7 @@ bool StartVideo() {
     if (!unseen || (asked != nullptr && *asked != '\0')) {
       // The game reads keys, never text: no input method in between.
       SDL_StopTextInput();
+      LetGoneWindowWakeupsPass();
       return true;
     }
     SDL_QuitSubSystem(Subsystems);

@@ -18,14 +18,15 @@ install_missing_packages() {
 }
 
 # What building and playing the game needs.
+# (libx11-dev: the game handles the X server's errors itself.)
 GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
-               fonts-ipafont-gothic)
+               libx11-dev fonts-ipafont-gothic)
 # What the tests need on top of that (openbox: the window and dialog tests run once more
 # under a window manager; python3: its cp932 codec is what Shift-JIS texts are checked
-# against; libx11-dev: the GL present's test reads the window back through the X server).
+# against).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool x11-utils procps imagemagick sox desktop-file-utils
-               groff-base openbox python3 libx11-dev)
+               groff-base openbox python3)
 # What tools/web/build.sh needs to build the browser build (it makes SDL2, SDL2_ttf and
 # FreeType from their Debian sources, so apt-get source needs dpkg-dev).
 WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic)
