@@ -100,8 +100,8 @@ class SdlDevice final : public gfx::Device {
   // A device presenting into window: accelerated, an SDL_Renderer of the window drawing
   // into a 640 x 480 target texture, unless RendererChoice says otherwise (and the window
   // has a surface for the software device); otherwise a software device whose back buffer
-  // is copied into the window's surface. Either shows the
-  // back buffer as the window's layout places it (window_layout.h).
+  // is copied into the window's surface. Either shows the back buffer as the window's
+  // layout places it (window_layout.h).
   static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
   // A device drawing with the software renderer into a 640 x 480 surface of its own, 32-bit
   // ARGB (or RGB with the top byte unused, the same layout).

@@ -13,8 +13,7 @@ namespace platform::sdl {
 
 #ifdef NAKRULEN_WEB
 
-bool IsGoneWindowWakeup(int, int) { return false; }
-void LetGoneWindowWakeupsPass() {}
+void LetGoneWindowWakeupsPass() {}  // no X server in a browser
 
 #else
 
