@@ -144,7 +144,7 @@ uint32_t DemoSeed(uint32_t drawn) {
 
 bool DemoStepRan() {
   if (demoMode != DemoMode::Play || playback.steps < playback.script.LastStep()) return true;
-  platform::Get().PostQuitMessage(0);
+  platform::Windows().PostQuitMessage(0);
   return false;
 }
 

@@ -34,8 +34,8 @@ constexpr SoundFile kSoundFiles[] = {
 }  // namespace
 
 bool StartUp() {
-  platform::Platform& system = platform::Get();
-  if (system.DialogBox(modeDialog, ModeDialogProc) == IdExit) return false;
+  platform::WindowService& system = platform::Windows();
+  if (platform::Dialogs().DialogBox(modeDialog, ModeDialogProc) == IdExit) return false;
 
   platform::WindowClass windowClass;
   windowClass.classStyle = platform::style::ClassHRedraw | platform::style::ClassVRedraw;
@@ -60,20 +60,20 @@ bool StartUp() {
   if (DisplayMode != 1) ApplyDisplayMode(0);
   LoadTextures();
   if (!InitInput()) return false;
-  system.CoInitialize();
+  platform::Com().CoInitialize();
   InitSound();
   for (const SoundFile& sound : kSoundFiles) LoadSound(sound.fileName, sound.slot);
   InitMusic();
   CreateFonts();
-  system.ShowCursor(false);
+  platform::Cursor().ShowCursor(false);
   return true;
 }
 
 namespace {
 
 // Adds the time since the last reading to what is owed; false when the clock has not moved.
-bool ReadClock(platform::Platform& system) {
-  const uint32_t now = system.TimeMs();
+bool ReadClock(platform::ClockService& clock) {
+  const uint32_t now = clock.TimeMs();
   if (now == lastTime) return false;
   const uint32_t elapsed = std::min(now - lastTime, kLongestGapMs);
   stepAccumulator += static_cast<int32_t>(elapsed) * StepsPerSecond;
@@ -106,12 +106,12 @@ void TakeDueSteps() {
 // application is inactive no step can run, so it waits for a message alone; the steps that
 // fell due meanwhile are then dropped, every one, as the polling loop would have dropped
 // them one by one.
-void WaitForNextStep(platform::Platform& system) {
+void WaitForNextStep(platform::WindowService& system, platform::ClockService& clock) {
   if (!appActive) {
     DemoPaused();
     system.WaitMessage(platform::WaitForever);
     // The whole wait, however long: the polling loop would have read the clock all along.
-    const uint32_t now = system.TimeMs();
+    const uint32_t now = clock.TimeMs();
     const int64_t owed = stepAccumulator + int64_t{now - lastTime} * StepsPerSecond;
     lastTime = now;
     const int64_t dropped = owed > 1000 ? (owed - 1) / 1000 : 0;
@@ -123,32 +123,33 @@ void WaitForNextStep(platform::Platform& system) {
   // The next step falls due this long after the last reading of the clock; the steps just
   // run have taken part of that time already.
   const uint32_t dueAfter = static_cast<uint32_t>((1000 - stepAccumulator) / StepsPerSecond + 1);
-  const uint32_t passed = system.TimeMs() - lastTime;
+  const uint32_t passed = clock.TimeMs() - lastTime;
   if (passed < dueAfter) system.WaitMessage(dueAfter - passed);
 }
 
 }  // namespace
 
 int FrameLoop() {
-  platform::Platform& system = platform::Get();
+  platform::WindowService& system = platform::Windows();
+  platform::ClockService& clock = platform::Clock();
   const bool waits = gameOptions.lowCpu;
   platform::Message message{};
   FrameStatsStart();
-  lastTime = system.TimeMs();
+  lastTime = clock.TimeMs();
   while (message.message != platform::msg::Quit) {
     if (system.PeekMessage(message)) {
       system.TranslateMessage(message);
       system.DispatchMessage(message);
       continue;
     }
-    if (ReadClock(system)) TakeDueSteps();
-    if (waits) WaitForNextStep(system);
+    if (ReadClock(clock)) TakeDueSteps();
+    if (waits) WaitForNextStep(system, clock);
   }
   return static_cast<int>(message.wParam);
 }
 
 void RunStep() {
-  platform::Platform& system = platform::Get();
+  platform::WindowService& system = platform::Windows();
   const platform::Rect client = system.GetClientRect(mainWindow);
   const platform::Point corner = system.ClientToScreen(mainWindow, {client.left, client.top});
   PollInput(corner.x, corner.y);
@@ -165,13 +166,13 @@ void Shutdown() {
   ReleaseSounds();
   ReleaseInput();
   ReleaseRenderDevice();
-  platform::Get().CoUninitialize();
+  platform::Com().CoUninitialize();
 }
 
 int WinMain(uintptr_t, uintptr_t, const char*, int) {
   if (!StartUp()) return 0;
   const int exitCode = FrameLoop();
-  platform::Get().ShowCursor(true);
+  platform::Cursor().ShowCursor(true);
   Shutdown();
   return exitCode;
 }

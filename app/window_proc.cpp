@@ -14,7 +14,7 @@ constexpr platform::Rect kFullScreenClip = {1, 1, 639, 479};
 
 intptr_t ModeDialogProc(platform::DialogHandle dialog, uint32_t message, uintptr_t wParam,
                         intptr_t) {
-  platform::Platform& system = platform::Get();
+  platform::DialogService& system = platform::Dialogs();
   switch (message) {
     case platform::msg::InitDialog:
       system.CheckDialogButton(dialog, IdWindowRadio, true);
@@ -47,24 +47,25 @@ intptr_t ModeDialogProc(platform::DialogHandle dialog, uint32_t message, uintptr
 
 intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                         intptr_t lParam) {
-  platform::Platform& system = platform::Get();
+  platform::WindowService& system = platform::Windows();
+  platform::CursorService& cursor = platform::Cursor();
   switch (message) {
     case platform::msg::Create:
-      std::srand(DemoSeed(static_cast<unsigned>(system.CalendarTime())));
+      std::srand(DemoSeed(static_cast<unsigned>(platform::Clock().CalendarTime())));
       break;
     case platform::msg::Destroy:
       system.PostQuitMessage(0);
       break;
     case platform::msg::ActivateApp:
-      system.ClipCursor(nullptr);
+      cursor.ClipCursor(nullptr);
       appActive = (wParam & 0xFFFF) != 0;
       if (appActive) {
         if (IsDeviceLost(true)) {
-          while (IsDeviceLost(false)) system.Sleep(120);
+          while (IsDeviceLost(false)) platform::Clock().Sleep(120);
           ResetRenderDevice();
           ApplyDisplayMode(DisplayMode);
         }
-        if (DisplayMode == 0) system.ClipCursor(&kFullScreenClip);
+        if (DisplayMode == 0) cursor.ClipCursor(&kFullScreenClip);
       }
       break;
     case platform::msg::KeyDown:
@@ -87,14 +88,15 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
 }
 
 void ApplyDisplayMode(int32_t mode) {
-  platform::Platform& system = platform::Get();
+  platform::WindowService& system = platform::Windows();
+  platform::CursorService& cursor = platform::Cursor();
   if (mode == 0) {
     system.SetWindowStyle(mainWindow, platform::style::Popup);
     const platform::Rect desktop = system.GetDesktopRect();
     system.SetWindowPos(mainWindow, desktop.left, desktop.top, desktop.right, desktop.bottom,
                         true);
     system.UpdateWindow(mainWindow);
-    system.ClipCursor(&kFullScreenClip);
+    cursor.ClipCursor(&kFullScreenClip);
   } else if (mode == 1) {
     system.SetWindowStyle(mainWindow, platform::style::Caption | platform::style::SysMenu |
                                           platform::style::MinimizeBox);
@@ -110,6 +112,6 @@ void ApplyDisplayMode(int32_t mode) {
     system.SetWindowPos(mainWindow, (desktop.right - width) / 2, (desktop.bottom - height) / 2,
                         width, height, true);
     system.UpdateWindow(mainWindow);
-    system.ClipCursor(nullptr);
+    cursor.ClipCursor(nullptr);
   }
 }

@@ -9,13 +9,13 @@ platform::music::Loader* musicLoader = nullptr;
 bool InitMusic() {
   using platform::music::ObjectClass;
   void* object = nullptr;
-  platform::Get().CoCreateInstance(ObjectClass::Performance, &object);
+  platform::Com().CoCreateInstance(ObjectClass::Performance, &object);
   musicPerformance = static_cast<platform::music::Performance*>(object);
   if (musicPerformance == nullptr) return false;
   if (musicPerformance->Init(soundDevice, mainWindow) < 0) return false;
   if (musicPerformance->AddPort() < 0) return false;
   object = nullptr;
-  platform::Get().CoCreateInstance(ObjectClass::Loader, &object);
+  platform::Com().CoCreateInstance(ObjectClass::Loader, &object);
   musicLoader = static_cast<platform::music::Loader*>(object);
   if (musicLoader == nullptr) return false;
   return true;

@@ -8,7 +8,7 @@ SoundSlot soundSlots[SoundSlotCount] = {};
 
 bool InitSound() {
   using namespace platform::sound;
-  if (platform::Get().DirectSoundCreate(&soundDevice) != SoundOk) return false;
+  if (platform::Sound().DirectSoundCreate(&soundDevice) != SoundOk) return false;
   if (soundDevice->SetCooperativeLevel(mainWindow, CooperativeNormal) != SoundOk) return false;
   return true;
 }

@@ -93,7 +93,8 @@ void SetStartStates() {
 }  // namespace
 
 bool CreateRenderDevice() {
-  platform::Platform& system = platform::Get();
+  platform::GraphicsService& system = platform::Graphics();
+  platform::DialogService& dialogs = platform::Dialogs();
   direct3D = system.Direct3DCreate(SdkVersion);
   if (direct3D == nullptr) return false;
   if (direct3D->GetAdapterDisplayMode(0, desktopMode) < 0) return false;
@@ -105,12 +106,12 @@ bool CreateRenderDevice() {
       direct3D->CreateDevice(0, DeviceType::Hardware, mainWindow,
                              create::SoftwareVertexProcessing, presentParameters,
                              &renderDevice) < 0) {
-    system.MessageBox(kHalFailedText, nullptr);
+    dialogs.MessageBox(kHalFailedText, nullptr);
     if (direct3D->CreateDevice(0, DeviceType::Reference, mainWindow,
                                create::SoftwareVertexProcessing, presentParameters,
                                &renderDevice) < 0) {
       renderDevice = nullptr;
-      system.MessageBox(kDeviceFailedText, nullptr);
+      dialogs.MessageBox(kDeviceFailedText, nullptr);
       return false;
     }
   }
@@ -119,7 +120,7 @@ bool CreateRenderDevice() {
 
   if (system.CreateSprite(renderDevice, &frameSprite) < 0) {
     frameSprite = nullptr;
-    system.MessageBox(kSpriteFailedText, "");
+    dialogs.MessageBox(kSpriteFailedText, "");
     return false;
   }
   return true;
@@ -132,10 +133,10 @@ void LoadTexture(const char* fileName, int slot) {
   platform::ReleaseAndClear(entry.texture);
   entry.height = 256;
   entry.width = 256;
-  if (platform::Get().CreateTextureFromFile(renderDevice, fileName, 0xFF000000u,
-                                            &entry.texture) < 0) {
+  if (platform::Graphics().CreateTextureFromFile(renderDevice, fileName, 0xFF000000u,
+                                                 &entry.texture) < 0) {
     entry.texture = nullptr;
-    platform::Get().MessageBox(fileName, "");
+    platform::Dialogs().MessageBox(fileName, "");
   }
 }
 
@@ -165,7 +166,7 @@ void ResetRenderDevice() {
   ReleaseFonts();
   platform::ReleaseAndClear(frameSprite);
   renderDevice->Reset(presentParameters);
-  if (platform::Get().CreateSprite(renderDevice, &frameSprite) < 0) frameSprite = nullptr;
+  if (platform::Graphics().CreateSprite(renderDevice, &frameSprite) < 0) frameSprite = nullptr;
   CreateFonts();
 }
 

@@ -14,7 +14,7 @@ constexpr int32_t kFontHeights[FontCount] = {12, 32, 48};
 }  // namespace
 
 void CreateFonts() {
-  platform::Platform& system = platform::Get();
+  platform::GraphicsService& system = platform::Graphics();
   platform::FontHandle gdiFonts[FontCount];
   for (int i = 0; i < FontCount; ++i) {
     platform::gfx::FontDescription description;

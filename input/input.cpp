@@ -34,7 +34,7 @@ bool Held(const uint8_t* keys, uint8_t code) { return (keys[code] & 0x80) != 0; 
 
 bool InitInput() {
   using namespace platform::input;
-  if (platform::Get().DirectInputCreate(Version, &directInput) < 0) return false;
+  if (platform::Input().DirectInputCreate(Version, &directInput) < 0) return false;
   if (directInput->CreateDevice(DeviceKind::SystemKeyboard, &keyboardDevice) < 0) return false;
   if (keyboardDevice->SetDataFormat(DataFormat::Keyboard) < 0) return false;
   if (keyboardDevice->SetCooperativeLevel(mainWindow, NonExclusive | Background) < 0) {
@@ -79,7 +79,7 @@ void PollInput(int32_t clientLeft, int32_t clientTop) {
   if (Held(keys, key::C)) current.buttonC = 1;
   if (Held(keys, key::V)) current.buttonD = 1;
 
-  const platform::Point cursor = platform::Get().GetCursorPos();
+  const platform::Point cursor = platform::Cursor().GetCursorPos();
   current.cursorX = ClampCursor(int64_t{cursor.x} - clientLeft, 640);
   current.cursorY = ClampCursor(int64_t{cursor.y} - clientTop, 480);
 

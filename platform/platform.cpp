@@ -6,18 +6,32 @@
 namespace platform {
 
 namespace {
-Platform* installed = nullptr;
-}
 
-void Install(Platform* platform) { installed = platform; }
+Platform installed;
 
-Platform& Get() {
-  if (installed == nullptr) {
-    std::fputs("nakrulen: no platform installed\n", stderr);
+template <typename Service>
+Service& Reach(Service* service, const char* name) {
+  if (service == nullptr) {
+    std::fprintf(stderr, "no %s service installed\n", name);
     std::abort();
   }
-  return *installed;
+  return *service;
 }
+
+}  // namespace
+
+void Install(const Platform& services) { installed = services; }
+void Uninstall() { installed = Platform{}; }
+const Platform& Installed() { return installed; }
+
+WindowService& Windows() { return Reach(installed.windows, "window"); }
+DialogService& Dialogs() { return Reach(installed.dialogs, "dialog"); }
+ClockService& Clock() { return Reach(installed.clock, "clock"); }
+CursorService& Cursor() { return Reach(installed.cursor, "cursor"); }
+ComService& Com() { return Reach(installed.com, "COM"); }
+GraphicsService& Graphics() { return Reach(installed.graphics, "graphics"); }
+InputService& Input() { return Reach(installed.input, "input"); }
+SoundService& Sound() { return Reach(installed.sound, "sound"); }
 
 namespace sound {
 

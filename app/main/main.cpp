@@ -47,13 +47,13 @@ int main(int argc, char** argv) {
   } else if (dataDir != workingDir) {
     std::filesystem::current_path(dataDir, error);
   }
-  std::unique_ptr<platform::Platform> sdlPlatform =
+  std::unique_ptr<platform::sdl::SdlPlatform> sdlPlatform =
       platform::sdl::CreatePlatform({.integerScale = gameOptions.integerScale});
-  platform::Install(sdlPlatform.get());
+  platform::Install(sdlPlatform->Services());
   if (gameOptions.scale != 1) {
     const WindowScaleChoice choice = ChooseWindowScale(
-        gameOptions.scale, sdlPlatform->GetDesktopRect(),
-        sdlPlatform->AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle));
+        gameOptions.scale, platform::Windows().GetDesktopRect(),
+        platform::Windows().AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle));
     if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());
     gameOptions.scale = choice.scale;
   }
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", FrameStatsLine(FrameStatsNow()).c_str());
     std::fflush(stderr);
   }
-  platform::Install(nullptr);
+  platform::Uninstall();
   sdlPlatform.reset();
   return exitCode;
 }

@@ -3,7 +3,7 @@
 // clock, the messages, the dialog, the keys, failures and device loss.
 //
 //   platform::memory::MemoryPlatform mem;
-//   platform::Install(&mem);
+//   platform::Install(mem.Services());
 //   mem.Fail("BeginScene", platform::gfx::InvalidCall);   // the next BeginScene fails
 //   ... run game code ...
 //   EXPECT_EQ(mem.CountLines("Present"), 1);
@@ -487,10 +487,18 @@ class MemoryLoader final : public music::Loader, public MemoryObject {
 
 // ---- The platform ------------------------------------------------------------------------
 
-class MemoryPlatform final : public Platform {
+class MemoryPlatform final : public WindowService, public DialogService, public ClockService,
+                           public CursorService, public ComService, public GraphicsService,
+                           public InputService, public SoundService {
  public:
   MemoryPlatform();
   ~MemoryPlatform() override;
+
+  // The services to install: all of them this platform's.
+  Platform Services() {
+    return {this, this, this, this, this, this, this, this};
+  }
+
   MemoryPlatform(const MemoryPlatform&) = delete;
   MemoryPlatform& operator=(const MemoryPlatform&) = delete;
 

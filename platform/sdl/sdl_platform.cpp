@@ -65,13 +65,18 @@ bool StartVideo() {
   return false;
 }
 
-class SdlPlatform final : public Platform {
+class SdlServices final : public SdlPlatform,
+                          public WindowService, public DialogService, public ClockService,
+                          public CursorService, public ComService, public GraphicsService,
+                          public InputService, public SoundService {
  public:
-  explicit SdlPlatform(const DisplayOptions& options)
+  explicit SdlServices(const DisplayOptions& options)
       : video_(StartVideo()),
         windows_(video_, options.integerScale),
         queue_(windows_),
         cursor_(windows_, video_) {}
+
+  Platform Services() override { return {this, this, this, this, this, this, this, this}; }
 
   // Modal dialog.
   intptr_t DialogBox(const DialogTemplate& dialog, DialogProc proc) override {
@@ -202,8 +207,8 @@ class SdlPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> CreatePlatform(const DisplayOptions& options) {
-  return std::make_unique<SdlPlatform>(options);
+std::unique_ptr<SdlPlatform> CreatePlatform(const DisplayOptions& options) {
+  return std::make_unique<SdlServices>(options);
 }
 
 }  // namespace platform::sdl

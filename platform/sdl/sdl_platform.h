@@ -17,9 +17,15 @@ struct DisplayOptions {
   bool integerScale = false;  // whole-number enlargements only, with wider black borders
 };
 
-// The whole platform for the game: window, dialog, clock, cursor, message boxes, COM and
-// every factory. Create it once in main, Install it, and destroy it after WinMain returns.
-std::unique_ptr<Platform> CreatePlatform(const DisplayOptions& options = {});
+// SDL started, with every service of the game over it: window, dialog, clock, cursor,
+// message boxes, COM and every factory. Create it once in main, install its Services(), and
+// destroy it after WinMain returns.
+class SdlPlatform {
+ public:
+  virtual ~SdlPlatform() = default;
+  virtual Platform Services() = 0;
+};
+std::unique_ptr<SdlPlatform> CreatePlatform(const DisplayOptions& options = {});
 
 // ---- Graphics (platform/sdl graphics files) -----------------------------------------
 // A Direct3D object whose devices draw into a 640 x 480 target. With a window handle

@@ -35,13 +35,13 @@ class Pacing : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ResetGameGlobals();
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     gameOptions.lowCpu = GetParam();
     SetFrameStatsClocks([this] { return uint64_t{mem.Now()} * 1000; }, [] { return uint64_t{0}; });
   }
   void TearDown() override {
     SetFrameStatsClocks(nullptr, nullptr);
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   // Key events whose time has come; true when it posted any.

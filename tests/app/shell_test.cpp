@@ -38,9 +38,9 @@ class Shell : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameGlobals();
-    platform::Install(&mem);
+    platform::Install(mem.Services());
   }
-  void TearDown() override { platform::Install(nullptr); }
+  void TearDown() override { platform::Uninstall(); }
 
   // Each line must appear after the one before it.
   void ExpectInOrder(const std::vector<std::string>& prefixes) {

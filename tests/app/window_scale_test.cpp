@@ -49,11 +49,11 @@ class ScaledWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameGlobals();
-    platform::Install(&mem);
+    platform::Install(mem.Services());
   }
   void TearDown() override {
     gameOptions = {};
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
   platform::memory::MemoryPlatform mem;
 };

@@ -27,7 +27,7 @@ MemoryBuffer* Slot(int slot) { return dynamic_cast<MemoryBuffer*>(soundSlots[slo
 class Sound : public testing::Test {
  protected:
   void SetUp() override {
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     ResetAppState();
     mainWindow = 7;
     ASSERT_TRUE(InitSound());
@@ -39,7 +39,7 @@ class Sound : public testing::Test {
     EXPECT_EQ(soundDevice, nullptr);
     for (const auto& buffer : mem.Buffers()) EXPECT_TRUE(buffer->released());
     EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   bool Load(const Bytes& file, int slot = 0) { return LoadSound(dir.Write("s.wav", file).c_str(), slot); }
@@ -303,7 +303,7 @@ TEST_F(Sound, PlaySoundRewindsAndPlaysOnceAndAnEmptySlotIsSilent) {
 
 TEST(SoundStartUp, WithoutADeviceEverySlotStaysEmpty) {
   MemoryPlatform mem;
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   ResetAppState();
   testsupport::ScratchDir dir;
   const std::string good = dir.Write("good.wav", wav::Pcm(1, 8000, 8, wav::Samples(4)));
@@ -316,12 +316,12 @@ TEST(SoundStartUp, WithoutADeviceEverySlotStaysEmpty) {
   PlaySound(0);
   ReleaseSounds();
   EXPECT_TRUE(mem.Errors().empty());
-  platform::Install(nullptr);
+  platform::Uninstall();
 }
 
 TEST(SoundStartUp, AFailedCooperativeLevelKeepsTheDevice) {
   MemoryPlatform mem;
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   mem.Fail("SetCooperativeLevel Sound", sound::InvalidParam);
   EXPECT_FALSE(InitSound());
   EXPECT_NE(soundDevice, nullptr);
@@ -329,12 +329,12 @@ TEST(SoundStartUp, AFailedCooperativeLevelKeepsTheDevice) {
   EXPECT_EQ(soundDevice, nullptr);
   EXPECT_EQ(mem.Log().back(), "Release SoundDevice");
   EXPECT_TRUE(mem.Errors().empty());
-  platform::Install(nullptr);
+  platform::Uninstall();
 }
 
 TEST(SoundStartUp, StartUpAndShutdownOrder) {
   MemoryPlatform mem;
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   ResetAppState();
   mainWindow = 3;
   testsupport::ScratchDir dir;
@@ -372,7 +372,7 @@ TEST(SoundStartUp, StartUpAndShutdownOrder) {
   EXPECT_EQ(musicLoader, nullptr);
   EXPECT_EQ(soundDevice, nullptr);
   EXPECT_TRUE(mem.Errors().empty());
-  platform::Install(nullptr);
+  platform::Uninstall();
 }
 
 TEST(Music, AFailingStepReturnsFalseAndKeepsWhatWasMadeForReleaseMusic) {
@@ -390,7 +390,7 @@ TEST(Music, AFailingStepReturnsFalseAndKeepsWhatWasMadeForReleaseMusic) {
   };
   for (const Case& c : cases) {
     MemoryPlatform mem;
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     ResetAppState();
     mem.CoInitialize();
     if (c.rule != nullptr) mem.Fail(c.rule, platform::Fail);
@@ -411,18 +411,18 @@ TEST(Music, AFailingStepReturnsFalseAndKeepsWhatWasMadeForReleaseMusic) {
     ReleaseMusic();  // again: nothing left
     EXPECT_EQ(mem.Log(), expected) << what;
     EXPECT_TRUE(mem.Errors().empty()) << what;
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 }
 
 TEST(Music, WithoutComTheObjectsAreMissing) {
   MemoryPlatform mem;
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   EXPECT_FALSE(InitMusic());
   EXPECT_EQ(musicPerformance, nullptr);
   ReleaseMusic();
   EXPECT_TRUE(mem.Errors().empty());
-  platform::Install(nullptr);
+  platform::Uninstall();
 }
 
 }  // namespace

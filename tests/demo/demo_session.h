@@ -124,12 +124,12 @@ inline Session RunSession(const GameOptions& options, std::time_t calendar, cons
   MemoryPlatform mem;
   mem.SetCalendarTime(calendar);
   mem.SetRecording(false);
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   Session session;
   std::string error;
   if (!StartDemo(gameOptions, error)) {
     ADD_FAILURE() << error;
-    platform::Install(nullptr);
+    platform::Uninstall();
     return session;
   }
   int64_t polls = 0;
@@ -158,7 +158,7 @@ inline Session RunSession(const GameOptions& options, std::time_t calendar, cons
   session.exitCode = WinMain(1, 0, "", 1);
   if (polls > 0) session.states.push_back(GameState());
   if (!FinishDemo(error)) ADD_FAILURE() << error;
-  platform::Install(nullptr);
+  platform::Uninstall();
   return session;
 }
 

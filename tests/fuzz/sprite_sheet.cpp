@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   platform::memory::MemoryPlatform mem;
   mem.SetLogging(false);
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   ResetAppState();
   for (TextureSlot& slot : textureSlots) slot = {};
   Check(CreateRenderDevice());
@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ReleaseRenderDevice();
   Check(renderDevice == nullptr && textureSlots[0].texture == nullptr && mem.Errors().empty());
-  platform::Install(nullptr);
+  platform::Uninstall();
   return 0;
 }

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
 
   platform::memory::MemoryPlatform mem;
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   ResetAppState();
   if (!InitSound()) std::abort();
   const bool loaded = LoadSound(path.c_str(), 0);
@@ -45,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlaySound(0);
   ReleaseSounds();
   if (soundDevice != nullptr || soundSlots[0] != nullptr || !mem.Errors().empty()) std::abort();
-  platform::Install(nullptr);
+  platform::Uninstall();
   return 0;
 }

@@ -40,7 +40,7 @@ class GameTest : public ::testing::Test {
     ResetGameGlobals();
     std::memset(&ObjectPool, 0, sizeof ObjectPool);
     std::srand(1);
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     ASSERT_TRUE(CreateRenderDevice());
     textureSlots[0].width = 256;
     textureSlots[0].height = 256;
@@ -56,7 +56,7 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     ReleaseSounds();
     ReleaseRenderDevice();
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   // One step of the pool inside a frame: every behaviour once, then the sorted drawing.

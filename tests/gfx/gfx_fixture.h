@@ -20,7 +20,7 @@ class GfxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGameGlobals();
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     ASSERT_TRUE(CreateRenderDevice());
     // A 256 x 256 sheet file, loaded the way the game loads its own.
     const std::string sheet = scratch.File("sheet.bmp");
@@ -34,7 +34,7 @@ class GfxTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_TRUE(mem.Errors().empty());
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   // The quads drawn since the frame began.

@@ -22,11 +22,18 @@
 
 namespace gfxsdl {
 
-// A platform whose graphics factories are the SDL layer's (offscreen); the services the
-// drawing code never uses abort.
-class GraphicsOnlyPlatform final : public platform::Platform {
+// A platform of two services: the SDL layer's graphics (offscreen), and message boxes that
+// are only noted. The drawing code uses no other service; reaching one ends the test.
+class GraphicsOnlyPlatform final : public platform::DialogService {
  public:
   std::vector<std::string> messageBoxes;
+
+  platform::Platform Services() {
+    platform::Platform services;
+    services.graphics = &graphics_;
+    services.dialogs = this;
+    return services;
+  }
 
   [[noreturn]] static void Unused(const char* what) {
     std::fprintf(stderr, "graphics test platform: %s is not available\n", what);
@@ -35,54 +42,30 @@ class GraphicsOnlyPlatform final : public platform::Platform {
   intptr_t DialogBox(const platform::DialogTemplate&, platform::DialogProc) override { Unused("DialogBox"); }
   void EndDialog(platform::DialogHandle, intptr_t) override { Unused("EndDialog"); }
   void CheckDialogButton(platform::DialogHandle, int32_t, bool) override { Unused("CheckDialogButton"); }
-  platform::IconHandle LoadIcon(int32_t) override { Unused("LoadIcon"); }
-  bool RegisterClass(const platform::WindowClass&) override { Unused("RegisterClass"); }
-  platform::WindowHandle CreateWindow(const char*, const char*, uint32_t, int32_t, int32_t, int32_t,
-                                      int32_t) override { Unused("CreateWindow"); }
-  void ShowWindow(platform::WindowHandle) override { Unused("ShowWindow"); }
-  void UpdateWindow(platform::WindowHandle) override { Unused("UpdateWindow"); }
-  platform::Rect GetDesktopRect() override { Unused("GetDesktopRect"); }
-  platform::Rect AdjustWindowRect(platform::Rect, uint32_t) override { Unused("AdjustWindowRect"); }
-  void SetWindowStyle(platform::WindowHandle, uint32_t) override { Unused("SetWindowStyle"); }
-  void SetWindowPos(platform::WindowHandle, int32_t, int32_t, int32_t, int32_t, bool) override { Unused("SetWindowPos"); }
-  platform::Rect GetClientRect(platform::WindowHandle) override { Unused("GetClientRect"); }
-  platform::Point ClientToScreen(platform::WindowHandle, platform::Point) override { Unused("ClientToScreen"); }
-  bool PeekMessage(platform::Message&) override { Unused("PeekMessage"); }
-  void TranslateMessage(const platform::Message&) override { Unused("TranslateMessage"); }
-  intptr_t DispatchMessage(const platform::Message&) override { Unused("DispatchMessage"); }
-  intptr_t DefWindowProc(platform::WindowHandle, uint32_t, uintptr_t, intptr_t) override { Unused("DefWindowProc"); }
-  void PostQuitMessage(int32_t) override { Unused("PostQuitMessage"); }
-  bool WaitMessage(uint32_t) override { Unused("WaitMessage"); }
-  uint32_t TimeMs() override { Unused("TimeMs"); }
-  void Sleep(uint32_t) override { Unused("Sleep"); }
-  std::time_t CalendarTime() override { Unused("CalendarTime"); }
-  int32_t ShowCursor(bool) override { Unused("ShowCursor"); }
-  void ClipCursor(const platform::Rect*) override { Unused("ClipCursor"); }
-  platform::Point GetCursorPos() override { Unused("GetCursorPos"); }
   void MessageBox(const char* text, const char*) override { messageBoxes.push_back(text); }
-  platform::Result CoInitialize() override { Unused("CoInitialize"); }
-  void CoUninitialize() override { Unused("CoUninitialize"); }
-  platform::Result CoCreateInstance(platform::music::ObjectClass, void**) override { Unused("CoCreateInstance"); }
-  platform::gfx::Direct3D* Direct3DCreate(uint32_t) override {
-    return platform::sdl::CreateOffscreenDirect3D();
-  }
-  platform::Result CreateTextureFromFile(platform::gfx::Device* device, const char* fileName,
-                                         uint32_t colorKey, platform::gfx::Texture** texture) override {
-    return platform::sdl::CreateTextureFromFile(device, fileName, colorKey, texture);
-  }
-  platform::Result CreateSprite(platform::gfx::Device* device, platform::gfx::Sprite** sprite) override {
-    return platform::sdl::CreateSprite(device, sprite);
-  }
-  platform::FontHandle CreateGdiFont(const platform::gfx::FontDescription& description) override {
-    return platform::sdl::CreateGdiFont(description);
-  }
-  void DeleteObject(platform::FontHandle font) override { platform::sdl::DeleteGdiFont(font); }
-  platform::Result CreateFont(platform::gfx::Device* device, platform::FontHandle font,
-                              platform::gfx::Font** out) override {
-    return platform::sdl::CreateFont(device, font, out);
-  }
-  platform::Result DirectInputCreate(uint32_t, platform::input::DirectInput**) override { Unused("DirectInputCreate"); }
-  platform::Result DirectSoundCreate(platform::sound::Device**) override { Unused("DirectSoundCreate"); }
+
+ private:
+  class OffscreenGraphics final : public platform::GraphicsService {
+   public:
+    platform::gfx::Direct3D* Direct3DCreate(uint32_t) override {
+      return platform::sdl::CreateOffscreenDirect3D();
+    }
+    platform::Result CreateTextureFromFile(platform::gfx::Device* device, const char* fileName,
+                                           uint32_t colorKey, platform::gfx::Texture** texture) override {
+      return platform::sdl::CreateTextureFromFile(device, fileName, colorKey, texture);
+    }
+    platform::Result CreateSprite(platform::gfx::Device* device, platform::gfx::Sprite** sprite) override {
+      return platform::sdl::CreateSprite(device, sprite);
+    }
+    platform::FontHandle CreateGdiFont(const platform::gfx::FontDescription& description) override {
+      return platform::sdl::CreateGdiFont(description);
+    }
+    void DeleteObject(platform::FontHandle font) override { platform::sdl::DeleteGdiFont(font); }
+    platform::Result CreateFont(platform::gfx::Device* device, platform::FontHandle font,
+                                platform::gfx::Font** out) override {
+      return platform::sdl::CreateFont(device, font, out);
+    }
+  } graphics_;
 };
 
 constexpr uint32_t Black = 0xFF000000u;
@@ -130,7 +113,7 @@ class SdlGraphicsTest : public ::testing::Test {
   void SetUp() override {
     ResetGameGlobals();
     platform::sdl::SetQuadPathForTesting(platform::sdl::QuadPath::Automatic);
-    platform::Install(&system);
+    platform::Install(system.Services());
     ASSERT_TRUE(CreateRenderDevice());  // the game's own start-up of the device
     ASSERT_TRUE(platform::sdl::SaveBmp24(sheetFile.c_str(), TestSheet(), 256, 256));
     LoadTexture(sheetFile.c_str(), 0);
@@ -141,7 +124,7 @@ class SdlGraphicsTest : public ::testing::Test {
   void TearDown() override {
     platform::sdl::SetQuadPathForTesting(platform::sdl::QuadPath::Automatic);
     ReleaseRenderDevice();
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   // One frame as the game runs it: cleared to black, begun, drawn, ended, presented.

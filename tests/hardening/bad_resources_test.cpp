@@ -94,7 +94,7 @@ class BadResources : public ::testing::Test {
     std::memset(&ObjectPool, 0, sizeof ObjectPool);
     MemoryPlatform mem;
     mem.SetLogging(false);
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     fs::current_path(dir_);
     run.started = StartUp();
     run.boxes = mem.MessageBoxes();
@@ -126,7 +126,7 @@ class BadResources : public ::testing::Test {
       Shutdown();
     }
     run.errors = mem.Errors();
-    platform::Install(nullptr);
+    platform::Uninstall();
     fs::current_path(home_);
     return run;
   }

@@ -18,10 +18,10 @@ namespace {
   unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ResetGameGlobals();
-  std::unique_ptr<platform::Platform> system = platform::sdl::CreatePlatform();
-  platform::Install(system.get());
+  std::unique_ptr<platform::sdl::SdlPlatform> system = platform::sdl::CreatePlatform();
+  platform::Install(system->Services());
   const int exitCode = WinMain(1, 0, "", 1);
-  platform::Install(nullptr);
+  platform::Uninstall();
   system.reset();
   std::exit(exitCode);
 }

@@ -13,7 +13,7 @@
 class InputFixture : public testing::Test {
  protected:
   void SetUp() override {
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     ResetAppState();
     mainWindow = 7;
     InputState = {};
@@ -24,7 +24,7 @@ class InputFixture : public testing::Test {
     EXPECT_EQ(keyboardDevice, nullptr);
     EXPECT_EQ(directInput, nullptr);
     EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   // Holds exactly these keys (any pads stay as they are) and polls once, the client area

@@ -255,7 +255,7 @@ TEST(InputLifecycle, InitInputCallsInOrderAndStopsAtTheFirstFailure) {
   // not examined.
   for (int failing = -1; failing < static_cast<int>(calls.size()); ++failing) {
     MemoryPlatform mem;
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     ResetAppState();
     mainWindow = 7;
     if (failing >= 0) mem.Fail(calls[failing], platform::Fail);
@@ -268,13 +268,13 @@ TEST(InputLifecycle, InitInputCallsInOrderAndStopsAtTheFirstFailure) {
     EXPECT_EQ(directInput, nullptr);
     EXPECT_EQ(keyboardDevice, nullptr);
     EXPECT_TRUE(mem.Errors().empty());
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 }
 
 TEST(InputLifecycle, ReleaseInputUnacquiresAndReleasesAndIsSafeTwice) {
   MemoryPlatform mem;
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   ReleaseInput();  // nothing made yet
   ASSERT_TRUE(InitInput());
   mem.ClearLog();
@@ -283,7 +283,7 @@ TEST(InputLifecycle, ReleaseInputUnacquiresAndReleasesAndIsSafeTwice) {
   EXPECT_EQ(mem.Log(), (std::vector<std::string>{"Unacquire", "Release Keyboard",
                                                  "Release DirectInput"}));
   EXPECT_TRUE(mem.Errors().empty());
-  platform::Install(nullptr);
+  platform::Uninstall();
 }
 
 }  // namespace

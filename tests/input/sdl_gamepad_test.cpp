@@ -20,7 +20,7 @@ class SdlGamepad : public testing::Test {
   void SetUp() override {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     system_ = platform::sdl::CreatePlatform();
-    platform::Install(system_.get());
+    platform::Install(system_->Services());
     ResetAppState();
     InputState = {};
     // The virtual controllers need the joystick subsystem before the game starts its own.
@@ -31,7 +31,7 @@ class SdlGamepad : public testing::Test {
     ReleaseInput();
     EXPECT_EQ(platform::sdl::OpenGamepadCount(), 0);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    platform::Install(nullptr);
+    platform::Uninstall();
     system_.reset();
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
@@ -39,7 +39,7 @@ class SdlGamepad : public testing::Test {
   // Runs the window pump, as the frame loop does between steps.
   void Pump() {
     platform::Message message;
-    while (platform::Get().PeekMessage(message)) {
+    while (platform::Windows().PeekMessage(message)) {
     }
   }
   // Plugs in a virtual controller with every button and axis; returns its number here.
@@ -84,7 +84,7 @@ class SdlGamepad : public testing::Test {
     return InputState;
   }
 
-  std::unique_ptr<platform::Platform> system_;
+  std::unique_ptr<platform::sdl::SdlPlatform> system_;
   std::vector<SDL_Joystick*> pads_;
 };
 

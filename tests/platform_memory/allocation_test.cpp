@@ -26,7 +26,7 @@ using namespace platform::gfx;
 
 TEST(MemoryPlatformAllocation, NoAllocationPerCallWithRecordingOff) {
   memory::MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   Direct3D* d3d = mem.Direct3DCreate(SdkVersion);
   Device* device = nullptr;
   ASSERT_EQ(d3d->CreateDevice(0, DeviceType::Hardware, 1, create::HardwareVertexProcessing,

@@ -10,7 +10,7 @@ using platform::memory::MemoryPlatform;
 
 TEST(MemoryKeyboard, AcquireAndStateFollowTheTest) {
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   input::DirectInput* directInput = nullptr;
   ASSERT_EQ(mem.DirectInputCreate(input::Version, &directInput), Ok);
   input::KeyboardDevice* keyboard = nullptr;
@@ -59,7 +59,7 @@ TEST(MemoryKeyboard, AcquireAndStateFollowTheTest) {
 
 TEST(MemorySound, BuffersCheckTheFormatKeepUnlockedBytesAndLogPlays) {
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   mem.Fail("DirectSoundCreate", sound::NoDriver);
   sound::Device* device = reinterpret_cast<sound::Device*>(1);
   EXPECT_EQ(mem.DirectSoundCreate(&device), sound::NoDriver);

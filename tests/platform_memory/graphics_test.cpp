@@ -19,7 +19,7 @@ struct DeviceFixture : ::testing::Test {
   Direct3D* d3d = nullptr;
   Device* device = nullptr;
   void SetUp() override {
-    Install(&mem);
+    Install(mem.Services());
     d3d = mem.Direct3DCreate(SdkVersion);
     ASSERT_NE(d3d, nullptr);
     PresentParameters parameters;

@@ -14,25 +14,25 @@ std::vector<uint32_t> seen;  // messages the test procedures received
 
 intptr_t RecordingProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   seen.push_back(message);
-  if (message == msg::Destroy) Get().PostQuitMessage(7);
-  return Get().DefWindowProc(window, message, wParam, lParam);
+  if (message == msg::Destroy) Windows().PostQuitMessage(7);
+  return Windows().DefWindowProc(window, message, wParam, lParam);
 }
 
 // A dialog procedure shaped like the game's: radio buttons 1002/1003, EXIT 1005, START 1006.
 int32_t chosenMode = 1;
 intptr_t ModeProc(DialogHandle dialog, uint32_t message, uintptr_t wParam, intptr_t) {
   if (message == msg::InitDialog) {
-    Get().CheckDialogButton(dialog, 1002, true);
+    Dialogs().CheckDialogButton(dialog, 1002, true);
     return 1;
   }
   if (message == msg::Command) {
     if (wParam == 1002) chosenMode = 1;
     if (wParam == 1003) chosenMode = 0;
-    if (wParam == 1005 || wParam == 1006) Get().EndDialog(dialog, static_cast<intptr_t>(wParam));
+    if (wParam == 1005 || wParam == 1006) Dialogs().EndDialog(dialog, static_cast<intptr_t>(wParam));
     return 1;
   }
   if (message == msg::Destroy) {
-    Get().EndDialog(dialog, 1005);
+    Dialogs().EndDialog(dialog, 1005);
     return 1;
   }
   return 0;
@@ -51,7 +51,7 @@ const DialogTemplate modeDialog{101, "title", "face", 9, 0, 0, 90, 115, controls
 
 TEST(MemoryPlatformLog, FailureRulesMatchWholeWordsAndCountDown) {
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   mem.Fail("CoInitialize", platform::Fail, 2);
   mem.Fail("CoCreateInstance Loader", NoInterface, memory::Forever);
   EXPECT_EQ(mem.CoInitialize(), platform::Fail);
@@ -103,7 +103,7 @@ TEST(MemoryPlatformDialog, ScriptClicksUntilEndDialog) {
   };
   for (const Case& c : cases) {
     MemoryPlatform mem;
-    Install(&mem);
+    Install(mem.Services());
     chosenMode = 1;
     mem.SetDialogScript(c.script);
     EXPECT_EQ(mem.DialogBox(modeDialog, ModeProc), c.result);
@@ -113,7 +113,7 @@ TEST(MemoryPlatformDialog, ScriptClicksUntilEndDialog) {
     EXPECT_TRUE(mem.Errors().empty());
   }
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   mem.Fail("DialogBox", -1);
   EXPECT_EQ(mem.DialogBox(modeDialog, ModeProc), -1);
   mem.EndDialog(0x1001, 1006);  // no dialog is running
@@ -122,7 +122,7 @@ TEST(MemoryPlatformDialog, ScriptClicksUntilEndDialog) {
 
 TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   seen.clear();
   const char* name = " - Nakrulen - ";
   ASSERT_TRUE(mem.RegisterClass(WindowClass{3, RecordingProc, 0, name}));
@@ -163,7 +163,7 @@ TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
 
 TEST(MemoryPlatformWindow, MessagesIdleHookAndQuit) {
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   seen.clear();
   mem.RegisterClass(WindowClass{0, RecordingProc, 0, "c"});
   const WindowHandle window = mem.CreateWindow("c", "t", style::Popup, 0, 0, 10, 10);
@@ -202,7 +202,7 @@ TEST(MemoryPlatformWindow, MessagesIdleHookAndQuit) {
 
 TEST(MemoryPlatformSystem, CursorBoxesAndClock) {
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   EXPECT_EQ(mem.ShowCursor(false), -1);
   EXPECT_EQ(mem.ShowCursor(true), 0);
   const Rect clip{1, 1, 639, 479};
@@ -233,7 +233,7 @@ TEST(MemoryPlatformSystem, CursorBoxesAndClock) {
 
 TEST(MemoryPlatformCom, MusicObjectsNeedCoInitializeAndAreLogged) {
   MemoryPlatform mem;
-  Install(&mem);
+  Install(mem.Services());
   void* object = nullptr;
   EXPECT_EQ(mem.CoCreateInstance(music::ObjectClass::Performance, &object),
             memory::NotInitialized);

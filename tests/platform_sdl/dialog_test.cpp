@@ -149,7 +149,7 @@ TEST_F(DialogTest, MouseAndKeyboardWorkTheDialogLikeADialog) {
     Session watched;
     watched.steps = c.steps;
     session = &watched;
-    const intptr_t result = System().DialogBox(modeDialog, WatchedProc);
+    const intptr_t result = platform::Dialogs().DialogBox(modeDialog, WatchedProc);
     session = nullptr;
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(DisplayMode, c.displayMode) << c.name;
@@ -179,7 +179,7 @@ TEST_F(DialogTest, ClosingSendsDestroyAndTheWindowGoesWithTheDialog) {
                    },
                    Close};
   session = &watched;
-  EXPECT_EQ(System().DialogBox(modeDialog, WatchedProc), IdExit);
+  EXPECT_EQ(platform::Dialogs().DialogBox(modeDialog, WatchedProc), IdExit);
   session = nullptr;
   EXPECT_EQ(watched.messages.back(), msg::Destroy);
   EXPECT_EQ(SDL_GetWindowFromID(dialogWindow), nullptr);
@@ -198,11 +198,11 @@ TEST_F(DialogTest, AProcedureThatDoesNotEndItOnDestroyGetsAFailedDialog) {
       1, "OK", platform::ControlKind::DefaultPushButton, true, false, 4, 4, 40, 14};
   const platform::DialogTemplate dialog{1, "t", "", 9, 0, 0, 50, 25, &button, 1};
   sdltest::PushQuit();
-  EXPECT_EQ(System().DialogBox(dialog, IgnoringProc), -1);
+  EXPECT_EQ(platform::Dialogs().DialogBox(dialog, IgnoringProc), -1);
 }
 
 intptr_t EndingAtInitProc(platform::DialogHandle dialog, uint32_t message, uintptr_t, intptr_t) {
-  if (message == msg::InitDialog) platform::Get().EndDialog(dialog, 42);
+  if (message == msg::InitDialog) platform::Dialogs().EndDialog(dialog, 42);
   if (message == msg::Command) ADD_FAILURE() << "no command after the end";
   return 1;
 }
@@ -210,8 +210,8 @@ intptr_t EndingAtInitProc(platform::DialogHandle dialog, uint32_t message, uintp
 TEST_F(DialogTest, EndingInInitDialogEndsBeforeAnyInputAndAnEmptyDialogWorks) {
   const platform::DialogTemplate empty{1, nullptr, nullptr, 0, 0, 0, 40, 20, nullptr, 0};
   sdltest::PushKey(0, SDL_SCANCODE_RETURN, SDLK_RETURN);
-  EXPECT_EQ(System().DialogBox(empty, EndingAtInitProc), 42);
-  EXPECT_EQ(System().DialogBox(modeDialog, EndingAtInitProc), 42);
+  EXPECT_EQ(platform::Dialogs().DialogBox(empty, EndingAtInitProc), 42);
+  EXPECT_EQ(platform::Dialogs().DialogBox(modeDialog, EndingAtInitProc), 42);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 

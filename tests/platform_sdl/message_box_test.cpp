@@ -138,9 +138,9 @@ class MessageBoxTest : public sdltest::DisplayTest {
       return 0;
     };
     windowClass.className = "main";
-    EXPECT_TRUE(System().RegisterClass(windowClass));
+    EXPECT_TRUE(platform::Windows().RegisterClass(windowClass));
     const platform::WindowHandle main =
-        System().CreateWindow("main", "main", platform::style::Visible, 0, 0, 320, 240);
+        platform::Windows().CreateWindow("main", "main", platform::style::Visible, 0, 0, 320, 240);
     EXPECT_NE(main, 0u);
     Collect(300);  // what showing it brought
     return main;
@@ -167,7 +167,7 @@ TEST_F(MessageBoxTest, ShowsItsCaptionAndClosesOnEachWayOfClosingIt) {
     steps.push_back(c.closing);
     steps.push_back(Marker);
     BoxWatch watch(steps);
-    System().MessageBox("res/image.bmp", c.caption);
+    platform::Dialogs().MessageBox("res/image.bmp", c.caption);
     ASSERT_NE(watch.box, 0u) << c.name << ": no box was shown";
     EXPECT_FALSE(watch.timedOut) << c.name << ": the box did not close";
     EXPECT_EQ(watch.title, c.title) << c.name;
@@ -188,7 +188,7 @@ TEST_F(MessageBoxTest, EventsOfOtherWindowsGoOnToTheMessageQueue) {
     sdltest::PushKey(static_cast<uint32_t>(main), SDL_SCANCODE_X, SDLK_x);
   };
   BoxWatch watch({keyForMain, Quit});
-  System().MessageBox("text", nullptr);
+  platform::Dialogs().MessageBox("text", nullptr);
   ASSERT_NE(watch.box, 0u);
   EXPECT_NE(watch.box, static_cast<uint32_t>(main));
   EXPECT_FALSE(watch.timedOut);
@@ -210,7 +210,7 @@ TEST_F(MessageBoxTest, TakesTheKeyboardFocusAndGivesItBackToTheWindowThatHadIt) 
 
   // The box is closed once it has the focus: with no window manager, only the box gives it.
   BoxWatch watch({Key(SDL_SCANCODE_RETURN, SDLK_RETURN)}, SDL_WINDOWEVENT_FOCUS_GAINED);
-  System().MessageBox("text", "");
+  platform::Dialogs().MessageBox("text", "");
   ASSERT_NE(watch.box, 0u);
   EXPECT_FALSE(watch.timedOut) << "the box never had the focus";
   Collect(500);
@@ -251,7 +251,7 @@ TEST_F(MessageBoxTest, SeveralLinesLayOutOneUnderAnotherAboveTheButton) {
   std::vector<int> textHeights, windowHeights;
   for (const char* text : {"res/image.bmp", TwoLines, FourLines}) {
     BoxWatch watch({Key(SDL_SCANCODE_RETURN, SDLK_RETURN)});
-    System().MessageBox(text, "");
+    platform::Dialogs().MessageBox(text, "");
     ASSERT_NE(watch.box, 0u) << text;
     EXPECT_GT(watch.text.x, 0) << text;
     EXPECT_GT(watch.text.y, 0) << text;
@@ -331,7 +331,7 @@ TEST_F(MessageBoxTest, AnyFontWillDoWithoutAJapaneseOneAndWithoutAnyThereIsNoBox
   font.MeasureStaticText("text", width, height);
   EXPECT_GT(width, 0);
   BoxWatch watch({Key(SDL_SCANCODE_RETURN, SDLK_RETURN)});
-  System().MessageBox("res/image.bmp", "");
+  platform::Dialogs().MessageBox("res/image.bmp", "");
   EXPECT_NE(watch.box, 0u) << latin;
   EXPECT_FALSE(watch.timedOut);
 }

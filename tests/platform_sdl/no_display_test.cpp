@@ -39,73 +39,73 @@ intptr_t NeverCalledWindowProc(platform::WindowHandle, uint32_t, uintptr_t, intp
   }
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  std::unique_ptr<platform::Platform> system = platform::sdl::CreatePlatform();
-  platform::Install(system.get());
+  std::unique_ptr<platform::sdl::SdlPlatform> system = platform::sdl::CreatePlatform();
+  platform::Install(system->Services());
 
   const platform::DialogControl button{
       1006, "START", platform::ControlKind::DefaultPushButton, true, false, 8, 64, 72, 16};
   const platform::DialogTemplate dialog{101, "t", "", 9, 0, 0, 90, 115, &button, 1};
-  Check(system->DialogBox(dialog, NeverCalledDialogProc) == -1, "DialogBox fails with -1");
+  Check(platform::Dialogs().DialogBox(dialog, NeverCalledDialogProc) == -1, "DialogBox fails with -1");
 
   platform::WindowClass windowClass;
   windowClass.proc = NeverCalledWindowProc;
-  windowClass.icon = system->LoadIcon(102);
+  windowClass.icon = platform::Windows().LoadIcon(102);
   windowClass.className = " - Nakrulen - ";
-  system->RegisterClass(windowClass);
-  const platform::Rect desktop = system->GetDesktopRect();
+  platform::Windows().RegisterClass(windowClass);
+  const platform::Rect desktop = platform::Windows().GetDesktopRect();
   Check(desktop.right > desktop.left && desktop.bottom > desktop.top, "a desktop rectangle");
   const platform::Rect frame =
-      system->AdjustWindowRect({0, 0, 640, 480}, platform::style::Popup | platform::style::Caption);
+      platform::Windows().AdjustWindowRect({0, 0, 640, 480}, platform::style::Popup | platform::style::Caption);
   const platform::WindowHandle window =
-      system->CreateWindow(" - Nakrulen - ", " - Nakrulen - ", platform::style::Visible, 0, 0,
+      platform::Windows().CreateWindow(" - Nakrulen - ", " - Nakrulen - ", platform::style::Visible, 0, 0,
                            frame.right - frame.left, frame.bottom - frame.top);
   Check(window == 0, "CreateWindow gives no window");
-  system->ShowWindow(window);
-  system->UpdateWindow(window);
-  system->SetWindowStyle(window, platform::style::Popup);
-  system->SetWindowPos(window, 0, 0, 640, 480, true);
-  const platform::Rect client = system->GetClientRect(window);
+  platform::Windows().ShowWindow(window);
+  platform::Windows().UpdateWindow(window);
+  platform::Windows().SetWindowStyle(window, platform::style::Popup);
+  platform::Windows().SetWindowPos(window, 0, 0, 640, 480, true);
+  const platform::Rect client = platform::Windows().GetClientRect(window);
   Check(client.right == 0 && client.bottom == 0, "no client area");
-  system->ClientToScreen(window, {0, 0});
+  platform::Windows().ClientToScreen(window, {0, 0});
 
   platform::Message message;
-  Check(!system->PeekMessage(message), "no messages");
-  system->PostQuitMessage(0);
-  Check(system->PeekMessage(message) && message.message == platform::msg::Quit,
+  Check(!platform::Windows().PeekMessage(message), "no messages");
+  platform::Windows().PostQuitMessage(0);
+  Check(platform::Windows().PeekMessage(message) && message.message == platform::msg::Quit,
         "a posted quit still arrives");
 
-  const uint32_t before = system->TimeMs();
-  system->Sleep(20);
-  Check(system->TimeMs() - before >= 15, "the clock runs");
-  Check(system->CalendarTime() > 0, "calendar time");
+  const uint32_t before = platform::Clock().TimeMs();
+  platform::Clock().Sleep(20);
+  Check(platform::Clock().TimeMs() - before >= 15, "the clock runs");
+  Check(platform::Clock().CalendarTime() > 0, "calendar time");
 
-  Check(system->ShowCursor(false) == -1, "cursor counter down");
-  Check(system->ShowCursor(true) == 0, "cursor counter up");
+  Check(platform::Cursor().ShowCursor(false) == -1, "cursor counter down");
+  Check(platform::Cursor().ShowCursor(true) == 0, "cursor counter up");
   const platform::Rect clip{1, 1, 639, 479};
-  system->ClipCursor(&clip);
-  system->ClipCursor(nullptr);
-  system->GetCursorPos();
+  platform::Cursor().ClipCursor(&clip);
+  platform::Cursor().ClipCursor(nullptr);
+  platform::Cursor().GetCursorPos();
 
   // "エラー"
-  system->MessageBox("res/image.bmp", "\x83\x47\x83\x89\x81\x5B");
+  platform::Dialogs().MessageBox("res/image.bmp", "\x83\x47\x83\x89\x81\x5B");
 
-  Check(system->CoInitialize() == platform::Ok, "CoInitialize");
+  Check(platform::Com().CoInitialize() == platform::Ok, "CoInitialize");
   void* object = nullptr;
-  Check(system->CoCreateInstance(platform::music::ObjectClass::Performance, &object) ==
+  Check(platform::Com().CoCreateInstance(platform::music::ObjectClass::Performance, &object) ==
                 platform::Ok &&
             object != nullptr,
         "a performance");
   if (object != nullptr) static_cast<platform::music::Performance*>(object)->Release();
   object = nullptr;
-  Check(system->CoCreateInstance(platform::music::ObjectClass::Loader, &object) == platform::Ok &&
+  Check(platform::Com().CoCreateInstance(platform::music::ObjectClass::Loader, &object) == platform::Ok &&
             object != nullptr,
         "a loader");
   if (object != nullptr) static_cast<platform::music::Loader*>(object)->Release();
-  Check(system->CoCreateInstance(platform::music::ObjectClass::Loader, nullptr) < 0,
+  Check(platform::Com().CoCreateInstance(platform::music::ObjectClass::Loader, nullptr) < 0,
         "no place for the object");
-  system->CoUninitialize();
+  platform::Com().CoUninitialize();
 
-  platform::Install(nullptr);
+  platform::Uninstall();
   system.reset();
   std::exit(failures == 0 ? 0 : 1);
 }

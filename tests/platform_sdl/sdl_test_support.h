@@ -27,13 +27,12 @@ class DisplayTest : public ::testing::Test {
   void SetUp() override {
     if (!HaveDisplay()) SKIP_OR_FAIL_WITHOUT("no DISPLAY");
     system_ = platform::sdl::CreatePlatform();
-    platform::Install(system_.get());
+    platform::Install(system_->Services());
   }
   void TearDown() override {
-    platform::Install(nullptr);
+    platform::Uninstall();
     system_.reset();
   }
-  platform::Platform& System() { return *system_; }
 
   // Takes messages off the queue for up to `ms` milliseconds, or until `done` says so.
   std::vector<platform::Message> Collect(
@@ -42,7 +41,7 @@ class DisplayTest : public ::testing::Test {
     const uint32_t deadline = SDL_GetTicks() + ms;
     for (;;) {
       platform::Message message;
-      while (System().PeekMessage(message)) {
+      while (platform::Windows().PeekMessage(message)) {
         messages.push_back(message);
         if (done && done(messages)) return messages;
       }
@@ -51,7 +50,7 @@ class DisplayTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<platform::Platform> system_;
+  std::unique_ptr<platform::sdl::SdlPlatform> system_;
 };
 
 inline void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode sym, bool down = true,

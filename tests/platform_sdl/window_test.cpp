@@ -47,37 +47,37 @@ class WindowTest : public sdltest::DisplayTest {
     platform::WindowClass windowClass;
     windowClass.proc = RecordingProc;
     windowClass.className = ClassName;
-    ASSERT_TRUE(System().RegisterClass(windowClass));
+    ASSERT_TRUE(platform::Windows().RegisterClass(windowClass));
   }
 
   // A platform made with these options in place of the fixture's.
   void RemakePlatform(const platform::sdl::DisplayOptions& options) {
-    platform::Install(nullptr);
+    platform::Uninstall();
     system_.reset();
     system_ = platform::sdl::CreatePlatform(options);
-    platform::Install(system_.get());
+    platform::Install(system_->Services());
     RegisterRecordingClass();
   }
 
   // The game's own start-up placement: a 640 x 480 client area grown by the frame.
   platform::WindowHandle CreateMainWindow(const char* title = ClassName) {
-    const platform::Rect desktop = System().GetDesktopRect();
+    const platform::Rect desktop = platform::Windows().GetDesktopRect();
     const platform::Rect frame =
-        System().AdjustWindowRect({0, 0, 640, 480}, style::Popup | style::Caption | style::SysMenu);
-    const platform::WindowHandle window = System().CreateWindow(
+        platform::Windows().AdjustWindowRect({0, 0, 640, 480}, style::Popup | style::Caption | style::SysMenu);
+    const platform::WindowHandle window = platform::Windows().CreateWindow(
         ClassName, title, style::Visible | style::SysMenu | style::MinimizeBox,
         desktop.right / 2 - 320, desktop.bottom / 2 - 240, frame.right - frame.left,
         frame.bottom - frame.top);
-    System().ShowWindow(window);
+    platform::Windows().ShowWindow(window);
     return window;
   }
 
   // The game's clipping rectangle (1, 1)-(639, 479) of the window's client space confines
   // the cursor to this rectangle of the window.
   void ExpectClipConfinesTo(platform::WindowHandle window, const SDL_Rect& expected) {
-    const platform::Point origin = System().ClientToScreen(window, {0, 0});
+    const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
     const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
-    System().ClipCursor(&clip);
+    platform::Cursor().ClipCursor(&clip);
     const SDL_Rect* confined = SDL_GetWindowMouseRect(platform::sdl::WindowFromHandle(window));
     ASSERT_NE(confined, nullptr);
     EXPECT_EQ(confined->x, expected.x);
@@ -102,7 +102,7 @@ class WindowTest : public sdltest::DisplayTest {
   }
 };
 
-void ExpectClientSize(platform::Platform& system, platform::WindowHandle window, int width,
+void ExpectClientSize(platform::WindowService& system, platform::WindowHandle window, int width,
                       int height, const char* when) {
   const platform::Rect client = system.GetClientRect(window);
   EXPECT_EQ(client.left, 0) << when;
@@ -124,42 +124,42 @@ TEST_F(WindowTest, CreateIsSentBeforeCreateWindowReturnsAndTheTitleIsConverted) 
   EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN, SDL_WINDOW_SHOWN);
   EXPECT_EQ(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_BORDERLESS, 0u);
   EXPECT_EQ(platform::sdl::WindowFromHandle(window + 1000), nullptr);
-  EXPECT_EQ(System().CreateWindow("no such class", "", style::Visible, 0, 0, 10, 10), 0u);
+  EXPECT_EQ(platform::Windows().CreateWindow("no such class", "", style::Visible, 0, 0, 10, 10), 0u);
 }
 
 TEST_F(WindowTest, TheClientAreaStays640By480ThroughEveryModeSwitch) {
   const platform::WindowHandle window = CreateMainWindow();
   ASSERT_NE(window, 0u);
   Settle();
-  ExpectClientSize(System(), window, 640, 480, "after creation");
+  ExpectClientSize(platform::Windows(), window, 640, 480, "after creation");
 
   // What the F key does, twice over: full screen, window, full screen, window.
-  const platform::Rect desktop = System().GetDesktopRect();
+  const platform::Rect desktop = platform::Windows().GetDesktopRect();
   for (int round = 0; round < 2; ++round) {
-    System().SetWindowStyle(window, style::Popup);
-    System().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
+    platform::Windows().SetWindowStyle(window, style::Popup);
+    platform::Windows().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
     Settle();
-    ExpectClientSize(System(), window, desktop.right - desktop.left, desktop.bottom - desktop.top,
+    ExpectClientSize(platform::Windows(), window, desktop.right - desktop.left, desktop.bottom - desktop.top,
                      "covering the desktop");
     EXPECT_NE(SDL_GetWindowFlags(platform::sdl::WindowFromHandle(window)) & SDL_WINDOW_BORDERLESS,
               0u);
-    const platform::Point origin = System().ClientToScreen(window, {0, 0});
+    const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
     EXPECT_EQ(origin.x, desktop.left);
     EXPECT_EQ(origin.y, desktop.top);
 
-    System().SetWindowStyle(window, style::Caption | style::SysMenu | style::MinimizeBox);
-    System().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
+    platform::Windows().SetWindowStyle(window, style::Caption | style::SysMenu | style::MinimizeBox);
+    platform::Windows().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
     const platform::Rect frame =
-        System().AdjustWindowRect({0, 0, 640, 480}, style::Popup | style::Caption | style::SysMenu);
+        platform::Windows().AdjustWindowRect({0, 0, 640, 480}, style::Popup | style::Caption | style::SysMenu);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    System().SetWindowPos(window, (desktop.right - width) / 2, (desktop.bottom - height) / 2, width,
+    platform::Windows().SetWindowPos(window, (desktop.right - width) / 2, (desktop.bottom - height) / 2, width,
                           height, true);
     Settle();
-    ExpectClientSize(System(), window, 640, 480, "back in a window");
+    ExpectClientSize(platform::Windows(), window, 640, 480, "back in a window");
     EXPECT_EQ(SDL_GetWindowFlags(platform::sdl::WindowFromHandle(window)) & SDL_WINDOW_BORDERLESS,
               0u);
     // The client area sits inside the window placed at the centre, by the frame.
-    const platform::Point client = System().ClientToScreen(window, {10, 20});
+    const platform::Point client = platform::Windows().ClientToScreen(window, {10, 20});
     EXPECT_EQ(client.x, (desktop.right - width) / 2 - frame.left + 10);
     EXPECT_EQ(client.y, (desktop.bottom - height) / 2 - frame.top + 20);
   }
@@ -209,7 +209,7 @@ TEST_F(WindowTest, KeysBecomeKeyDownWithVirtualKeysAndTheRepeatBit) {
 
   // Dispatching hands a message to the window's procedure.
   received.clear();
-  System().DispatchMessage(downs[0]);
+  platform::Windows().DispatchMessage(downs[0]);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].message, msg::KeyDown);
   EXPECT_EQ(received[0].wParam, 0x1Bu);
@@ -257,7 +257,7 @@ TEST_F(WindowTest, WaitMessageEndsOnAMessageOrAtItsDeadlineAndNotBefore) {
     user.type = SDL_USEREVENT;
     SDL_PushEvent(&user);
   };
-  const Before queued = [&] { System().PostQuitMessage(3); };
+  const Before queued = [&] { platform::Windows().PostQuitMessage(3); };
   struct Case {
     const char* name;
     Before before;
@@ -297,7 +297,7 @@ TEST_F(WindowTest, WaitMessageEndsOnAMessageOrAtItsDeadlineAndNotBefore) {
         c.lateKeyMs != 0
             ? SDL_AddTimer(c.lateKeyMs, PushLateKey, reinterpret_cast<void*>(uintptr_t{id}))
             : 0;
-    const bool waiting = System().WaitMessage(c.timeoutMs);
+    const bool waiting = platform::Windows().WaitMessage(c.timeoutMs);
     const uint64_t took = platform::sdl::ClockMs() - start;
     if (timer != 0) SDL_RemoveTimer(timer);
     EXPECT_EQ(waiting, c.message != 0) << c.name;
@@ -306,7 +306,7 @@ TEST_F(WindowTest, WaitMessageEndsOnAMessageOrAtItsDeadlineAndNotBefore) {
     // A wait that says a message is there has it on the queue (not an event still in SDL's).
     if (waiting && c.message != 0) {
       platform::Message first{};
-      EXPECT_TRUE(System().PeekMessage(first)) << c.name;
+      EXPECT_TRUE(platform::Windows().PeekMessage(first)) << c.name;
       EXPECT_EQ(first.message, c.message) << c.name;
       EXPECT_EQ(first.wParam, c.wParam) << c.name;
     }
@@ -364,7 +364,7 @@ TEST_F(WindowTest, ClosingDestroysOnceAndQuitCarriesItsCode) {
   ASSERT_EQ(destroys.size(), 1u);
   EXPECT_EQ(destroys[0].window, window);
 
-  System().PostQuitMessage(7);
+  platform::Windows().PostQuitMessage(7);
   const std::vector<Message> quits = Only(Collect(100), msg::Quit);
   ASSERT_EQ(quits.size(), 1u);
   EXPECT_EQ(quits[0].wParam, 7u);
@@ -381,14 +381,14 @@ TEST_F(WindowTest, AQuitRequestDestroysTheMainWindowAndCloseThroughDefWindowProc
 
   // A second window: Close handed to DefWindowProc destroys it at once.
   const platform::WindowHandle second =
-      System().CreateWindow(ClassName, "second", style::Popup, 0, 0, 50, 50);
+      platform::Windows().CreateWindow(ClassName, "second", style::Popup, 0, 0, 50, 50);
   ASSERT_NE(second, 0u);
   received.clear();
-  EXPECT_EQ(System().DefWindowProc(second, msg::Close, 0, 0), 0);
+  EXPECT_EQ(platform::Windows().DefWindowProc(second, msg::Close, 0, 0), 0);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].message, msg::Destroy);
   EXPECT_EQ(received[0].window, second);
-  EXPECT_EQ(System().DefWindowProc(second, msg::KeyDown, 0x46, 0), 0);
+  EXPECT_EQ(platform::Windows().DefWindowProc(second, msg::KeyDown, 0x46, 0), 0);
   EXPECT_EQ(received.size(), 1u) << "other messages do nothing";
 }
 
@@ -396,22 +396,22 @@ TEST_F(WindowTest, TheCursorCounterClippingAndPosition) {
   const platform::WindowHandle window = CreateMainWindow();
   ASSERT_NE(window, 0u);
   Settle();
-  EXPECT_EQ(System().ShowCursor(false), -1);
+  EXPECT_EQ(platform::Cursor().ShowCursor(false), -1);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  EXPECT_EQ(System().ShowCursor(false), -2);
-  EXPECT_EQ(System().ShowCursor(true), -1);
+  EXPECT_EQ(platform::Cursor().ShowCursor(false), -2);
+  EXPECT_EQ(platform::Cursor().ShowCursor(true), -1);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "still below zero";
-  EXPECT_EQ(System().ShowCursor(true), 0);
+  EXPECT_EQ(platform::Cursor().ShowCursor(true), 0);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 
   SDL_Window* sdlWindow = platform::sdl::WindowFromHandle(window);
   ExpectClipConfinesTo(window, {1, 1, 638, 478});
-  System().ClipCursor(nullptr);
+  platform::Cursor().ClipCursor(nullptr);
   EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
 
   SDL_WarpMouseGlobal(123, 45);
   Settle(100);
-  const platform::Point cursor = System().GetCursorPos();
+  const platform::Point cursor = platform::Cursor().GetCursorPos();
   EXPECT_EQ(cursor.x, 123);
   EXPECT_EQ(cursor.y, 45);
 }
@@ -419,15 +419,15 @@ TEST_F(WindowTest, TheCursorCounterClippingAndPosition) {
 TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
   const platform::WindowHandle window = CreateMainWindow();
   ASSERT_NE(window, 0u);
-  const platform::Rect desktop = System().GetDesktopRect();
-  System().SetWindowStyle(window, style::Popup);
-  System().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
+  const platform::Rect desktop = platform::Windows().GetDesktopRect();
+  platform::Windows().SetWindowStyle(window, style::Popup);
+  platform::Windows().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
   Settle();
   // The picture as large as fits the desktop: on Xvfb's 1280 x 1024, twice the size at
   // (0, 32), so that the game's (320, 100) is shown from the desktop's (640, 232).
   const platform::sdl::PresentLayout layout = platform::sdl::LayoutFor(
       desktop.right - desktop.left, desktop.bottom - desktop.top, false);
-  const platform::Point origin = System().ClientToScreen(window, {0, 0});
+  const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
   const platform::Point shown = platform::sdl::BackBufferToClient(layout, {320, 100});
   if (desktop.right == 1280 && desktop.bottom == 1024) {
     EXPECT_EQ(shown.x, 640);
@@ -435,14 +435,14 @@ TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
   }
   SDL_WarpMouseGlobal(origin.x + shown.x + 1, origin.y + shown.y + 1);  // within that pixel
   Settle(100);
-  const platform::Point cursor = System().GetCursorPos();
+  const platform::Point cursor = platform::Cursor().GetCursorPos();
   EXPECT_EQ(cursor.x, origin.x + 320);
   EXPECT_EQ(cursor.y, origin.y + 100);
 
   // The game's clipping rectangle (1, 1)-(639, 479) confines the cursor to the part of the
   // picture that shows it.
   const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
-  System().ClipCursor(&clip);
+  platform::Cursor().ClipCursor(&clip);
   const SDL_Rect* confined = SDL_GetWindowMouseRect(platform::sdl::WindowFromHandle(window));
   ASSERT_NE(confined, nullptr);
   const platform::Point topLeft = platform::sdl::BackBufferToClient(layout, {1, 1});
@@ -457,7 +457,7 @@ TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
     EXPECT_EQ(confined->w, 1276);
     EXPECT_EQ(confined->h, 956);
   }
-  System().ClipCursor(nullptr);
+  platform::Cursor().ClipCursor(nullptr);
 }
 
 TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
@@ -467,57 +467,57 @@ TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
   // 1000 x 750 at (0, 75).
   RemakePlatform({.integerScale = true});
   const platform::WindowHandle window =
-      System().CreateWindow(ClassName, "whole", style::Popup | style::Visible, 0, 0, 1000, 900);
+      platform::Windows().CreateWindow(ClassName, "whole", style::Popup | style::Visible, 0, 0, 1000, 900);
   ASSERT_NE(window, 0u);
   Settle();
-  const platform::Rect client = System().GetClientRect(window);
+  const platform::Rect client = platform::Windows().GetClientRect(window);
   ASSERT_EQ(client.right, 1000);
   ASSERT_EQ(client.bottom, 900);
   SDL_Window* sdlWindow = platform::sdl::WindowFromHandle(window);
   EXPECT_EQ(platform::sdl::WindowLayout(sdlWindow), platform::sdl::LayoutFor(1000, 900, true));
 
-  const platform::Point origin = System().ClientToScreen(window, {0, 0});
+  const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
   SDL_WarpMouseGlobal(origin.x + 180 + 100, origin.y + 210 + 50);
   Settle(100);
-  const platform::Point cursor = System().GetCursorPos();
+  const platform::Point cursor = platform::Cursor().GetCursorPos();
   EXPECT_EQ(cursor.x, origin.x + 100);
   EXPECT_EQ(cursor.y, origin.y + 50);
 
   ExpectClipConfinesTo(window, {181, 211, 638, 478});
-  System().ClipCursor(nullptr);
+  platform::Cursor().ClipCursor(nullptr);
 }
 
 TEST_F(WindowTest, TheClockAndTheIconOfTheClass) {
-  const uint32_t before = System().TimeMs();
-  System().Sleep(30);
-  EXPECT_GE(System().TimeMs() - before, 25u);  // clocks of the sleep and the count differ a little
-  EXPECT_LE(std::abs(static_cast<long>(System().CalendarTime() - std::time(nullptr))), 2);
+  const uint32_t before = platform::Clock().TimeMs();
+  platform::Clock().Sleep(30);
+  EXPECT_GE(platform::Clock().TimeMs() - before, 25u);  // clocks of the sleep and the count differ a little
+  EXPECT_LE(std::abs(static_cast<long>(platform::Clock().CalendarTime() - std::time(nullptr))), 2);
 
   // The program's icon from the working directory (the source tree here), on the window.
-  const platform::IconHandle icon = System().LoadIcon(102);
+  const platform::IconHandle icon = platform::Windows().LoadIcon(102);
   if (icon == 0) GTEST_SKIP() << "no res/icon-32.bmp";
   platform::WindowClass withIcon;
   withIcon.proc = RecordingProc;
   withIcon.icon = icon;
   withIcon.className = "with icon";
-  ASSERT_TRUE(System().RegisterClass(withIcon));
-  EXPECT_NE(System().CreateWindow("with icon", "icon", style::Visible, 0, 0, 100, 100), 0u);
+  ASSERT_TRUE(platform::Windows().RegisterClass(withIcon));
+  EXPECT_NE(platform::Windows().CreateWindow("with icon", "icon", style::Visible, 0, 0, 100, 100), 0u);
 }
 
 TEST_F(WindowTest, MusicObjectsComeFromCoCreateInstance) {
-  EXPECT_EQ(System().CoInitialize(), platform::Ok);
+  EXPECT_EQ(platform::Com().CoInitialize(), platform::Ok);
   void* performance = nullptr;
   void* loader = nullptr;
-  ASSERT_EQ(System().CoCreateInstance(platform::music::ObjectClass::Performance, &performance),
+  ASSERT_EQ(platform::Com().CoCreateInstance(platform::music::ObjectClass::Performance, &performance),
             platform::Ok);
-  ASSERT_EQ(System().CoCreateInstance(platform::music::ObjectClass::Loader, &loader), platform::Ok);
+  ASSERT_EQ(platform::Com().CoCreateInstance(platform::music::ObjectClass::Loader, &loader), platform::Ok);
   auto* music = static_cast<platform::music::Performance*>(performance);
   EXPECT_EQ(music->Init(nullptr, 0), platform::Ok);
   EXPECT_EQ(music->AddPort(), platform::Ok);
   EXPECT_EQ(music->Stop(), platform::Ok);
   static_cast<platform::music::Loader*>(loader)->Release();
   music->Release();
-  System().CoUninitialize();
+  platform::Com().CoUninitialize();
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(X11Errors, AWakeupOfAGoneWindowPassesAndOtherErrorsGoOn) {
   recordedRequests.clear();
   XSetErrorHandler(RecordError);  // stands for Xlib's own, which would end the test
   {
-    std::unique_ptr<platform::Platform> system = platform::sdl::CreatePlatform();
+    std::unique_ptr<platform::sdl::SdlPlatform> system = platform::sdl::CreatePlatform();
     // A second platform installs nothing twice: an error must not go round in a circle.
     platform::sdl::LetGoneWindowWakeupsPass();
 

@@ -45,7 +45,7 @@ class SceneTest : public ::testing::Test {
   void SetUp() override {
     ResetGameGlobals();
     std::memset(&ObjectPool, 0, sizeof ObjectPool);
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     ASSERT_TRUE(CreateRenderDevice());
     // The sheet's size, as loading sets it whether or not the file is there.
     textureSlots[0].width = 256;
@@ -61,7 +61,7 @@ class SceneTest : public ::testing::Test {
     ReleaseSounds();
     ReleaseInput();
     ReleaseRenderDevice();
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   // Polls the keyboard and runs one frame of `scene` between BeginFrame and EndFrame;

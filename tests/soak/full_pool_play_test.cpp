@@ -22,7 +22,7 @@ namespace {
 TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
   ResetGameGlobals();
   platform::memory::MemoryPlatform mem;
-  platform::Install(&mem);
+  platform::Install(mem.Services());
   mem.SetRecording(false);
   ASSERT_TRUE(StartUp());
   appActive = true;
@@ -87,7 +87,7 @@ TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
 
   playSoundListener = nullptr;
   Shutdown();
-  platform::Install(nullptr);
+  platform::Uninstall();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 class BenchPlatform {
  public:
   BenchPlatform() {
-    platform::Install(&mem);
+    platform::Install(mem.Services());
     CreateRenderDevice();
     textureSlots[0].width = 256;
     textureSlots[0].height = 256;
@@ -32,7 +32,7 @@ class BenchPlatform {
   ~BenchPlatform() {
     ReleaseSounds();
     ReleaseRenderDevice();
-    platform::Install(nullptr);
+    platform::Uninstall();
   }
 
   platform::memory::MemoryPlatform mem;

@@ -11,7 +11,7 @@ namespace replay {
 std::vector<int> stepSounds;
 void RecordSound(int32_t slot) { stepSounds.push_back(slot); }
 
-bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, platform::Platform& installed,
+bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, const platform::Platform& installed,
                        uint32_t seed, bool keepDraws) {
   if (keepDraws) {
     memory.SetLogging(false);
@@ -20,17 +20,17 @@ bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, platform::Platf
   }
   memory.SetCalendarTime(static_cast<std::time_t>(seed));
   memory.SetDialogScript({IdStart});  // START, with the window mode the dialog selects
-  platform::Install(&installed);
+  platform::Install(installed);
   if (!StartUp()) {
-    platform::Install(nullptr);
+    platform::Uninstall();
     return false;
   }
   // The application is active from the first step on.
   platform::Message message;
   memory.PostActivate(true);
-  while (installed.PeekMessage(message)) {
-    installed.TranslateMessage(message);
-    installed.DispatchMessage(message);
+  while (installed.windows->PeekMessage(message)) {
+    installed.windows->TranslateMessage(message);
+    installed.windows->DispatchMessage(message);
   }
   appActive = true;
   // The mouse stays at the client area's top-left corner.

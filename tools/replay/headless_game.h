@@ -20,7 +20,7 @@ void RecordSound(int32_t slot);
 // step, the mouse at the client area's top-left corner, PlaySound calls noted. The memory
 // platform logs no call; it keeps each frame's draws only when keepDraws is set. False, with
 // nothing installed, when the start-up ended early.
-bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, platform::Platform& installed,
+bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, const platform::Platform& installed,
                        uint32_t seed, bool keepDraws);
 
 // One step with these keys held.

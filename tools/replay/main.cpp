@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   platform::memory::MemoryPlatform memory;
   std::unique_ptr<replay::TeePlatform> tee;
   if (!options.shots.empty()) tee = std::make_unique<replay::TeePlatform>(memory);
-  if (!replay::StartHeadlessGame(memory, tee ? static_cast<platform::Platform&>(*tee) : memory,
+  if (!replay::StartHeadlessGame(memory, tee ? tee->Services() : memory.Services(),
                                  seed, options.draws))
     trace.Abandon("the game's start-up ended early", kGameEnded);
 
@@ -252,9 +252,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  platform::Get().ShowCursor(true);
+  platform::Cursor().ShowCursor(true);
   Shutdown();
-  platform::Install(nullptr);
+  platform::Uninstall();
   trace.Close();
   return 0;
 }

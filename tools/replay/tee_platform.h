@@ -10,9 +10,17 @@
 
 namespace replay {
 
-class TeePlatform final : public platform::Platform {
+class TeePlatform final : public platform::WindowService,
+                          public platform::DialogService,
+                          public platform::ClockService,
+                          public platform::CursorService,
+                          public platform::ComService,
+                          public platform::GraphicsService,
+                          public platform::InputService,
+                          public platform::SoundService {
  public:
   explicit TeePlatform(platform::memory::MemoryPlatform& memory) : memory_(memory) {}
+  platform::Platform Services() { return {this, this, this, this, this, this, this, this}; }
 
   // The offscreen SDL device of the latest device the game created, null when none.
   platform::gfx::Device* MirrorDevice() const;

@@ -185,7 +185,7 @@ int RunSoak(const Options& options) {
 
   // Start-up as nakrulen-replay's: the game's own, on the memory platform.
   platform::memory::MemoryPlatform memory;
-  if (!replay::StartHeadlessGame(memory, memory, options.seed, false)) {
+  if (!replay::StartHeadlessGame(memory, memory.Services(), options.seed, false)) {
     ReportFailure("start-up: the game's start-up ended early");
     return kFailed;
   }
@@ -222,9 +222,9 @@ int RunSoak(const Options& options) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  platform::Get().ShowCursor(true);
+  platform::Cursor().ShowCursor(true);
   Shutdown();
-  platform::Install(nullptr);
+  platform::Uninstall();
   if (!memory.Errors().empty()) {
     ReportFailure("shutdown: " + memory.Errors().front());
     status = kFailed;
