@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/cli/command_line.h"
+
 struct GameOptions {
   bool lowCpu = false;      // the frame loop waits for the next step or message
   bool frameStats = false;  // one line of frame statistics on standard error at exit
@@ -17,18 +19,13 @@ struct GameOptions {
 // The options the running game was started with (set once by main, before WinMain).
 extern GameOptions gameOptions;
 
-enum class CommandLineOutcome {
-  Run,    // start the game with the parsed options
-  Exit,   // --help or --version: print `output` to standard output, exit 0
-  Error,  // print `output` (one line) to standard error, exit 2
-};
+// Run: start the game; Exit: --help or --version, print and exit 0; Error: one line on
+// standard error, exit 2 (cli::Emit does both).
+using CommandLineOutcome = cli::Outcome;
+using CommandLineResult = cli::Result;
 
-struct CommandLineResult {
-  CommandLineOutcome outcome = CommandLineOutcome::Run;
-  std::string output;  // the help or version text, or the one-line error
-};
-
-// Parses argv[1..argc-1] into options; argv[0] names the program in messages.
+// Parses argv[1..argc-1] into options (left alone unless the game is to run); argv[0] names
+// the program in messages.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOptions& options);
 
 // The largest window scale; the smallest is 1.

@@ -17,14 +17,7 @@
 
 int main(int argc, char** argv) {
   const CommandLineResult commandLine = ParseCommandLine(argc, argv, gameOptions);
-  if (commandLine.outcome == CommandLineOutcome::Exit) {
-    std::fputs(commandLine.output.c_str(), stdout);
-    return 0;
-  }
-  if (commandLine.outcome == CommandLineOutcome::Error) {
-    std::fprintf(stderr, "%s\n", commandLine.output.c_str());
-    return 2;
-  }
+  if (commandLine.outcome != CommandLineOutcome::Run) return cli::Emit(commandLine);
   // The game opens "res/..." from the working directory: start in the folder that has it.
   std::error_code error;
   const std::filesystem::path workingDir = std::filesystem::current_path(error);
@@ -35,8 +28,8 @@ int main(int argc, char** argv) {
   // before any window opens.
   std::string demoError;
   if (!StartDemo(gameOptions, demoError)) {
-    std::fprintf(stderr, "nakrulen: %s\n", demoError.c_str());
-    return 2;
+    std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
+    return cli::BadUseStatus;
   }
   const std::filesystem::path dataDir = datadir::FindDataDir(datadir::Candidates(
       workingDir, datadir::ExecutableDir(argv[0]), NAKRULEN_DATA_DIR));
@@ -59,7 +52,7 @@ int main(int argc, char** argv) {
   }
   int exitCode = WinMain(1, 0, "", 1);
   if (!FinishDemo(demoError)) {
-    std::fprintf(stderr, "nakrulen: %s\n", demoError.c_str());
+    std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
     exitCode = 1;
   }
   if (gameOptions.frameStats) {

@@ -77,12 +77,12 @@ while IFS='|' read -r arguments expected; do
   [ "$(wc -l <"$work/use.err")" -eq 1 ] || fail "'$arguments': stderr was: $(cat "$work/use.err")"
   grep -qF -- "$expected" "$work/use.err" || fail "'$arguments': stderr was: $(cat "$work/use.err")"
 done <<EOF
---steps|--steps needs a value
---steps 0|--steps wants a number from 1 to 2147483647, not "0"
---steps -5|--steps wants a number
---steps 2147483648|--steps wants a number
---seed x|--seed wants a number from 0 to 4294967295, not "x"
---bogus|unknown argument "--bogus"
+--steps|--steps needs N
+--steps 0|--steps needs a whole number from 1 to 2147483647, not '0'
+--steps -5|--steps needs a whole number
+--steps 2147483648|--steps needs a whole number
+--seed x|--seed needs a whole number from 0 to 4294967295, not 'x'
+--bogus|unknown option '--bogus'
 --no-run|--no-run needs --script FILE
 --check-trace $work/missing.jsonl|cannot read the trace $work/missing.jsonl
 --check-trace - --steps 5|--check-trace takes no other option

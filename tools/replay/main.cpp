@@ -13,10 +13,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/app.h"
+#include "app/cli/command_line.h"
 #include "app/resources.h"
 #include "audio/sound.h"
 #include "input/input_script.h"
@@ -28,11 +30,16 @@
 
 namespace {
 
-constexpr int kBadUse = 2;
+constexpr int kBadUse = cli::BadUseStatus;
 constexpr int kGameEnded = 1;  // the game itself gave up (a start-up failure)
-constexpr char kUsage[] =
-    "usage: nakrulen-replay [--seed N] [--steps N] [--input FILE] [--dir DIR] [--trace FILE] "
-    "[--draws] [--shot N:FILE.bmp]...\n";
+constexpr cli::Program kProgram{
+    .name = "nakrulen-replay",
+    .usage = "[--seed N] [--steps N] [--input FILE] [--dir DIR] [--trace FILE] [--draws] "
+             "[--shot N:FILE.bmp]...",
+    .description = "Runs the game headless and deterministically from a seed and an input "
+                   "script, and\nwrites what every step did as JSON Lines; --shot renders "
+                   "chosen frames.\n",
+};
 
 struct Shot {
   int64_t step;
@@ -41,6 +48,7 @@ struct Shot {
 
 constexpr uint32_t kDefaultSeed = 1;
 constexpr int64_t kDefaultSteps = 600;
+constexpr int64_t kMostSteps = 0x7FFFFFFF;
 
 struct Options {
   std::optional<uint32_t> seed;  // else the script's seed line's, else kDefaultSeed
@@ -52,61 +60,50 @@ struct Options {
   std::vector<Shot> shots;
 };
 
+// Ends the tool with one line on standard error (the names in it quoted printably).
 [[noreturn]] void Fail(const std::string& message, int status = kBadUse) {
-  std::fprintf(stderr, "nakrulen-replay: %s\n", message.c_str());
+  std::fprintf(stderr, "nakrulen-replay: %s\n", cli::Printable(message).c_str());
   std::exit(status);
 }
 
-Options ParseArguments(int argc, char** argv) {
-  Options options;
-  std::optional<std::string> lastShotFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--help" || option == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    }
-    if (option == "--draws") {
-      options.draws = true;
-      continue;
-    }
-    const bool takesValue = option == "--seed" || option == "--steps" || option == "--input" ||
-                            option == "--dir" || option == "--trace" || option == "--shot";
-    if (!takesValue) Fail("unknown argument \"" + option + "\" (see --help)");
-    if (i + 1 >= argc) Fail(option + " needs a value");
-    const std::string value = argv[++i];
-    uint64_t number = 0;
-    if (option == "--seed") {
-      if (!inputscript::ParseNumber(value, 0xFFFFFFFFu, number))
-        Fail("--seed wants a number from 0 to 4294967295, not \"" + value + "\"");
-      options.seed = static_cast<uint32_t>(number);
-    } else if (option == "--steps") {
-      if (!inputscript::ParseNumber(value, 0x7FFFFFFF, number))
-        Fail("--steps wants a number from 0 to 2147483647, not \"" + value + "\"");
-      options.steps = static_cast<int64_t>(number);
-    } else if (option == "--input") {
-      if (value.empty()) Fail("--input needs a file name");
-      options.input = value;
-    } else if (option == "--dir") {
-      if (value.empty()) Fail("--dir needs a directory");
-      options.dir = value;
-    } else if (option == "--trace") {
-      if (value.empty()) Fail("--trace needs a file name");
-      options.trace = value;
-    } else {  // --shot N:FILE
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos || colon + 1 >= value.size() ||
-          !inputscript::ParseNumber(value.substr(0, colon), 0x7FFFFFFF, number) || number < 1)
-        Fail("--shot wants STEP:FILE.bmp with a step from 1, not \"" + value + "\"");
-      options.shots.push_back({static_cast<int64_t>(number), value.substr(colon + 1)});
-    }
-  }
+// "N:FILE.bmp", N from 1.
+bool AddShot(std::string_view value, std::vector<Shot>& shots) {
+  const size_t colon = value.find(':');
+  uint64_t step = 0;
+  if (colon == std::string_view::npos || colon + 1 >= value.size() ||
+      !inputscript::ParseNumber(std::string(value.substr(0, colon)), kMostSteps, step) ||
+      step < 1)
+    return false;
+  shots.push_back({static_cast<int64_t>(step), std::string(value.substr(colon + 1))});
+  return true;
+}
+
+cli::Result ParseArguments(int argc, const char* const* argv, Options& options) {
+  const cli::Option table[] = {
+      cli::Number("--seed", "N", "the value handed to srand (default: the script's, or 1)", 0,
+                  0xFFFFFFFF, [&](int64_t n) { options.seed = static_cast<uint32_t>(n); }),
+      cli::Number("--steps", "N", "how many steps to run (default: the recording's, or 600)", 0,
+                  kMostSteps, [&](int64_t n) { options.steps = n; }),
+      cli::Text("--input", "FILE", "the input script; - reads standard input", "a file name",
+                options.input),
+      cli::Text("--dir", "DIR", "run in DIR, so resources come from DIR/res/", "a directory",
+                options.dir),
+      cli::Text("--trace", "FILE", "write the trace into FILE; - is standard output",
+                "a file name", options.trace),
+      cli::Flag("--draws", "include every draw of each step in the trace", options.draws),
+      cli::Form("--shot", "N:FILE.bmp", "after step N, write the frame as a BMP (repeatable)",
+                "STEP:FILE.bmp with a step from 1",
+                [&](std::string_view value) { return AddShot(value, options.shots); }),
+  };
+  cli::Result result = cli::Parse(kProgram, table, argc, argv);
+  if (result.outcome != cli::Outcome::Run) return result;
   for (const Shot& shot : options.shots) {
     if (options.trace && *options.trace != "-" && std::filesystem::path(shot.file) ==
                                                       std::filesystem::path(*options.trace))
-      Fail("--shot " + shot.file + " is also the trace file");
+      return cli::UsageError(cli::ShownName(kProgram, argc, argv),
+                             cli::Printable("--shot " + shot.file + " is also the trace file"));
   }
-  return options;
+  return result;
 }
 
 std::string ReadInput(const std::string& name) {
@@ -185,7 +182,9 @@ class TraceOutput {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options = ParseArguments(argc, argv);
+  Options options;
+  const cli::Result commandLine = ParseArguments(argc, argv, options);
+  if (commandLine.outcome != cli::Outcome::Run) return cli::Emit(commandLine);
 
   inputscript::InputScript script;
   if (options.input) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/cli/command_line.h"
 #include "audio/sound.h"
 #include "game/object_pool.h"
 #include "platform/memory/memory_platform.h"
@@ -36,69 +37,60 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kBadUse = 2;
+constexpr int kBadUse = cli::BadUseStatus;
 constexpr int64_t kProgressEvery = 250000;
-constexpr char kUsage[] =
-    "usage: nakrulen-soak [--seed N] [--steps N] [--dir DIR] [--script FILE [--no-run]]\n"
-    "       nakrulen-soak --check-trace FILE|-\n";
+constexpr cli::Program kProgram{
+    .name = "nakrulen-soak",
+    .usage = "[--seed N] [--steps N] [--dir DIR] [--script FILE [--no-run]]\n"
+             "--check-trace FILE|-",
+    .description = "Plays the game for a long time from a random input script and checks its "
+                   "state\nafter every step; or checks a trace that nakrulen-replay wrote.\n",
+};
 
 struct Options {
   uint32_t seed = 1;
   int64_t steps = 200000;
   std::optional<std::string> dir;
   std::optional<std::string> script;
-  bool run = true;
+  bool noRun = false;
   std::optional<std::string> checkTrace;
 };
 
+// Ends the tool with one line on standard error (the names in it quoted printably).
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "nakrulen-soak: %s\n", message.c_str());
+  std::fprintf(stderr, "nakrulen-soak: %s\n", cli::Printable(message).c_str());
   std::exit(kBadUse);
 }
 
-Options ParseArguments(int argc, char** argv) {
-  Options options;
+cli::Result ParseArguments(int argc, const char* const* argv, Options& options) {
   bool seedOrSteps = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--help" || option == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    }
-    if (option == "--no-run") {
-      options.run = false;
-      continue;
-    }
-    const bool takesValue = option == "--seed" || option == "--steps" || option == "--dir" ||
-                            option == "--script" || option == "--check-trace";
-    if (!takesValue) Fail("unknown argument \"" + option + "\" (see --help)");
-    if (i + 1 >= argc) Fail(option + " needs a value");
-    const std::string value = argv[++i];
-    uint64_t number = 0;
-    if (option == "--seed") {
-      if (!inputscript::ParseNumber(value, 0xFFFFFFFFu, number))
-        Fail("--seed wants a number from 0 to 4294967295, not \"" + value + "\"");
-      options.seed = static_cast<uint32_t>(number);
-      seedOrSteps = true;
-    } else if (option == "--steps") {
-      if (!inputscript::ParseNumber(value, 0x7FFFFFFF, number) || number < 1)
-        Fail("--steps wants a number from 1 to 2147483647, not \"" + value + "\"");
-      options.steps = static_cast<int64_t>(number);
-      seedOrSteps = true;
-    } else if (value.empty()) {
-      Fail(option + " needs a " + (option == "--dir" ? "directory" : "file name"));
-    } else if (option == "--dir") {
-      options.dir = value;
-    } else if (option == "--script") {
-      options.script = value;
-    } else {
-      options.checkTrace = value;
-    }
-  }
-  if (options.checkTrace && (seedOrSteps || options.dir || options.script || !options.run))
-    Fail("--check-trace takes no other option");
-  if (!options.run && !options.script) Fail("--no-run needs --script FILE");
-  return options;
+  const cli::Option table[] = {
+      cli::Number("--seed", "N", "the seed of the input script and of the game (default 1)", 0,
+                  0xFFFFFFFF,
+                  [&](int64_t n) {
+                    options.seed = static_cast<uint32_t>(n);
+                    seedOrSteps = true;
+                  }),
+      cli::Number("--steps", "N", "how many steps to play (default 200000)", 1, 0x7FFFFFFF,
+                  [&](int64_t n) {
+                    options.steps = n;
+                    seedOrSteps = true;
+                  }),
+      cli::Text("--dir", "DIR", "run in DIR, so resources come from DIR/res/", "a directory",
+                options.dir),
+      cli::Text("--script", "FILE", "write the generated input script into FILE too",
+                "a file name", options.script),
+      cli::Flag("--no-run", "only write the script (with --script)", options.noRun),
+      cli::Text("--check-trace", "FILE", "check a trace instead; - reads standard input",
+                "a file name", options.checkTrace),
+  };
+  cli::Result result = cli::Parse(kProgram, table, argc, argv);
+  if (result.outcome != cli::Outcome::Run) return result;
+  const std::string shown = cli::ShownName(kProgram, argc, argv);
+  if (options.checkTrace && (seedOrSteps || options.dir || options.script || options.noRun))
+    return cli::UsageError(shown, "--check-trace takes no other option");
+  if (options.noRun && !options.script) return cli::UsageError(shown, "--no-run needs --script FILE");
+  return result;
 }
 
 void WriteScript(const std::string& name, const std::string& text) {
@@ -109,7 +101,7 @@ void WriteScript(const std::string& name, const std::string& text) {
 }
 
 void ReportFailure(const std::string& failure) {
-  std::fprintf(stderr, "nakrulen-soak: FAILED at %s\n", failure.c_str());
+  std::fprintf(stderr, "nakrulen-soak: FAILED at %s\n", cli::Printable(failure).c_str());
 }
 
 // ---- Checking a trace -------------------------------------------------------------------
@@ -167,7 +159,7 @@ int RunSoak(const Options& options) {
               static_cast<long long>(summary.changes),
               static_cast<long long>(summary.quietStretches),
               static_cast<long long>(summary.quietSteps));
-  if (!options.run) return 0;
+  if (options.noRun) return 0;
 
   inputscript::InputScript parsed;
   std::string error;
@@ -239,7 +231,9 @@ int RunSoak(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseArguments(argc, argv);
+  Options options;
+  const cli::Result commandLine = ParseArguments(argc, argv, options);
+  if (commandLine.outcome != cli::Outcome::Run) return cli::Emit(commandLine);
   if (options.checkTrace) return CheckTrace(*options.checkTrace);
   return RunSoak(options);
 }
