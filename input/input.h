@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 struct InputSnapshot {
@@ -25,11 +26,8 @@ extern InputStateRecord InputState;
 extern platform::input::DirectInput* directInput;
 extern platform::input::KeyboardDevice* keyboardDevice;
 
-// Key codes of the key map.
-namespace key {
-constexpr uint8_t Return = 0x1C, Z = 0x2C, X = 0x2D, C = 0x2E, V = 0x2F, Space = 0x39;
-constexpr uint8_t Up = 0xC8, Left = 0xCB, Right = 0xCD, Down = 0xD0;
-}  // namespace key
+// The key codes the key map reads (key::Up, key::Return, ...).
+namespace key = platform::key;
 
 // Sees the 256 key states of every poll before they are decoded, and may change them (a
 // recording notes them, a played demo puts its own in); none by default.

@@ -6,22 +6,14 @@
 #include <cstring>
 #include <sstream>
 
-#include "input/input.h"
+#include "platform/key_codes.h"
 #include "platform/whole_file.h"
 
 namespace inputscript {
 
 namespace {
 
-struct KeyName {
-  const char* name;
-  uint8_t code;
-};
-constexpr KeyName kKeyNames[] = {
-    {"Up", key::Up},         {"Down", key::Down}, {"Left", key::Left}, {"Right", key::Right},
-    {"Return", key::Return}, {"Z", key::Z},       {"Space", key::Space}, {"X", key::X},
-    {"C", key::C},           {"V", key::V},
-};
+namespace key = platform::key;
 
 constexpr char kSeedWord[] = "seed:";
 
@@ -36,7 +28,7 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 }
 
 bool ParseKey(const std::string& word, uint8_t& code) {
-  for (const KeyName& k : kKeyNames) {
+  for (const key::Named& k : key::ScriptNames) {
     if (EqualsIgnoringCase(word, k.name)) {
       code = k.code;
       return true;
@@ -54,6 +46,16 @@ bool ParseKey(const std::string& word, uint8_t& code) {
   return true;
 }
 
+// "Up Down Left Right ...": the names a script may use.
+std::string KeyNameList() {
+  std::string list;
+  for (const key::Named& k : key::ScriptNames) {
+    if (!list.empty()) list += ' ';
+    list += k.name;
+  }
+  return list;
+}
+
 bool ParseStep(const std::string& word, int64_t& step) {
   uint64_t value = 0;
   if (!ParseNumber(word, 999999999999u, value) || value < 1) return false;
@@ -62,7 +64,7 @@ bool ParseStep(const std::string& word, int64_t& step) {
 }
 
 bool IsNamed(uint8_t code) {
-  for (const KeyName& k : kKeyNames)
+  for (const key::Named& k : key::ScriptNames)
     if (k.code == code) return true;
   return false;
 }
@@ -142,8 +144,8 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
     while (words >> word) {
       uint8_t code = 0;
       if (!ParseKey(word, code)) {
-        error = "line " + std::to_string(lineNumber) + ": unknown key \"" + word +
-                "\" (Up Down Left Right Return Z Space X C V, or a code such as 0xC8)";
+        error = "line " + std::to_string(lineNumber) + ": unknown key \"" + word + "\" (" +
+                KeyNameList() + ", or a code such as 0xC8)";
         return false;
       }
       change.keys[code] = 0x80;
@@ -164,7 +166,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 
 size_t WriteKeyLine(int64_t step, const KeyState& keys, char* out) {
   int length = std::snprintf(out, MaxKeyLine, "%lld", static_cast<long long>(step));
-  for (const KeyName& k : kKeyNames) {
+  for (const key::Named& k : key::ScriptNames) {
     if ((keys[k.code] & 0x80) == 0) continue;
     out[length++] = ' ';
     for (const char* c = k.name; *c != '\0'; ++c) out[length++] = *c;

@@ -22,8 +22,8 @@ struct PadState {
 // The axes are judged one by one, so pushing both past it gives a diagonal.
 constexpr int32_t StickDeadZone = 9830;
 
-// Sets bit 7 of the key codes the pad holds (Up 0xC8, Down 0xD0, Left 0xCB, Right 0xCD,
-// Return 0x1C, X 0x2D); the other bytes are left as they are.
+// Sets bit 7 of the key codes the pad holds (key::Up, Down, Left, Right, Return, X); the
+// other bytes are left as they are.
 void AddPadKeys(const PadState& pad, uint8_t keys[256]);
 
 }  // namespace platform
