@@ -46,8 +46,7 @@ bool StartUp() {
 
   const platform::Rect desktop = system.GetDesktopRect();
   const int32_t scale = WindowScale();
-  const platform::Rect frame =
-      system.AdjustWindowRect({0, 0, 640 * scale, 480 * scale}, WindowedFrameStyle);
+  const platform::Rect frame = ScaledWindowFrame(scale);
   mainWindow = system.CreateWindow(
       kWindowName, kWindowName,
       platform::style::Visible | platform::style::SysMenu | platform::style::MinimizeBox,

@@ -103,9 +103,7 @@ void ApplyDisplayMode(int32_t mode) {
     platform::Rect desktop = system.GetDesktopRect();
     system.SetWindowPos(mainWindow, desktop.left, desktop.top, desktop.right, desktop.bottom,
                         true);
-    const int32_t scale = WindowScale();
-    const platform::Rect frame =
-        system.AdjustWindowRect({0, 0, 640 * scale, 480 * scale}, WindowedFrameStyle);
+    const platform::Rect frame = ScaledWindowFrame(WindowScale());
     const int32_t width = frame.right - frame.left;
     const int32_t height = frame.bottom - frame.top;
     desktop = system.GetDesktopRect();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/app.h"
 #include "app/options.h"
 
 namespace {
@@ -40,3 +41,8 @@ WindowScaleChoice ChooseWindowScale(int32_t requested, const platform::Rect& des
 }
 
 int32_t WindowScale() { return std::clamp(gameOptions.scale, 1, MaxWindowScale); }
+
+platform::Rect ScaledWindowFrame(int32_t scale) {
+  return platform::Windows().AdjustWindowRect({0, 0, 640 * scale, 480 * scale},
+                                              WindowedFrameStyle);
+}

@@ -20,3 +20,7 @@ WindowScaleChoice ChooseWindowScale(int32_t requested, const platform::Rect& des
 
 // The scale the running game's window has (gameOptions.scale, kept within 1..MaxWindowScale).
 int32_t WindowScale();
+
+// The window rectangle of a windowed-mode window whose client area is scale x 640 by
+// scale x 480: what the window service's AdjustWindowRect grows it to.
+platform::Rect ScaledWindowFrame(int32_t scale);

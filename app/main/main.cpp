@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
   platform::Install(sdlPlatform->Services());
   if (gameOptions.scale != 1) {
     const WindowScaleChoice choice = ChooseWindowScale(
-        gameOptions.scale, platform::Windows().GetDesktopRect(),
-        platform::Windows().AdjustWindowRect({0, 0, 640, 480}, WindowedFrameStyle));
+        gameOptions.scale, platform::Windows().GetDesktopRect(), ScaledWindowFrame(1));
     if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());
     gameOptions.scale = choice.scale;
   }
