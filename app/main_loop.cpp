@@ -7,6 +7,7 @@
 #include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/resources.h"
+#include "app/sound_files.h"  // made by CMake from its list of data files
 #include "app/window_scale.h"
 #include "audio/sound.h"
 #include "gfx/render_device.h"
@@ -21,15 +22,6 @@ constexpr char kWindowName[] = " - Nakrulen - ";
 // A single gap between two passes longer than this counts as this long: any long stall
 // then costs a few quick steps, and the owed time stays far inside 32 bits.
 constexpr uint32_t kLongestGapMs = 60000;
-
-struct SoundFile {
-  int32_t slot;
-  const char* fileName;
-};
-constexpr SoundFile kSoundFiles[] = {
-    {0, "res/piko.wav"}, {1, "res/ban.wav"}, {2, "res/syu.wav"},
-    {3, "res/gogo.wav"}, {4, "res/ga.wav"},
-};
 
 }  // namespace
 
@@ -61,7 +53,8 @@ bool StartUp() {
   if (!InitInput()) return false;
   platform::Com().CoInitialize();
   InitSound();
-  for (const SoundFile& sound : kSoundFiles) LoadSound(sound.fileName, sound.slot);
+  for (const datafiles::SoundFile& sound : datafiles::kSoundFiles)
+    LoadSound(sound.fileName, sound.slot);
   InitMusic();
   CreateFonts();
   platform::Cursor().ShowCursor(false);

@@ -77,8 +77,7 @@ configure_file(${NAKRULEN_WEB_FONT_LICENCE} ${CMAKE_BINARY_DIR}/fonts/IPA_Font_L
 configure_file(${CMAKE_SOURCE_DIR}/res/icon-32.png ${CMAKE_BINARY_DIR}/icon-32.png COPYONLY)
 
 # The game's page: our own shell around the canvas, the data preloaded.
-set(web_data res/image.bmp res/piko.wav res/ban.wav res/syu.wav res/gogo.wav res/ga.wav
-             res/icon-32.bmp)
+set(web_data ${NAKRULEN_GAME_DATA})
 set(web_preload)
 foreach(file ${web_data})
   list(APPEND web_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/${file}@/${file}")
