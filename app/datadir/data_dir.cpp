@@ -25,6 +25,27 @@ void AddCandidate(std::vector<fs::path>& list, const fs::path& folder) {
   if (std::find(list.begin(), list.end(), clean) == list.end()) list.push_back(clean);
 }
 
+// A relative path that does not climb out of the folder it starts from.
+bool IsRelativeDown(const fs::path& path) {
+  if (path.empty() || !path.is_relative()) return false;
+  const fs::path clean = Clean(path);
+  return !clean.empty() && *clean.begin() != ".." && clean != ".";
+}
+
+// The folder that `folder` is `tail` of (/opt/x for /opt/x/lib/games and lib/games); empty
+// when it does not end so.
+fs::path PrefixAbove(const fs::path& folder, const fs::path& tail) {
+  if (!IsRelativeDown(tail)) return {};
+  fs::path prefix = folder;
+  const fs::path clean = Clean(tail);
+  std::vector<fs::path> parts(clean.begin(), clean.end());
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (!prefix.has_relative_path() || prefix.filename() != *part) return {};
+    prefix = prefix.parent_path();
+  }
+  return prefix;
+}
+
 bool HoldsRes(const fs::path& folder) {
   std::error_code error;
   return fs::is_directory(folder / "res", error);
@@ -33,7 +54,7 @@ bool HoldsRes(const fs::path& folder) {
 }  // namespace
 
 std::vector<fs::path> Candidates(const fs::path& workingDir, const fs::path& executableDir,
-                                 const fs::path& installedDataDir) {
+                                 const fs::path& installedDataDir, const InstallLayout& layout) {
   std::vector<fs::path> list;
   AddCandidate(list, workingDir);
   if (!executableDir.empty()) {
@@ -41,7 +62,10 @@ std::vector<fs::path> Candidates(const fs::path& workingDir, const fs::path& exe
     const fs::path parent = exe.has_relative_path() ? exe.parent_path() : fs::path();
     AddCandidate(list, exe);
     AddCandidate(list, parent);
-    if (!parent.empty()) AddCandidate(list, parent / "share" / "nakrulen");
+    fs::path prefix = PrefixAbove(exe, layout.gamesDir);
+    if (prefix.empty()) prefix = parent;
+    if (!prefix.empty() && IsRelativeDown(layout.dataDir))
+      AddCandidate(list, prefix / Clean(layout.dataDir));
   }
   AddCandidate(list, installedDataDir);
   return list;

@@ -8,14 +8,24 @@
 
 namespace datadir {
 
+// Where an installation puts the game and its data, relative to its prefix (the build's
+// install layout). An empty folder is one outside the prefix, which a moved installation
+// cannot take along.
+struct InstallLayout {
+  std::filesystem::path gamesDir = "games";          // the executable's folder
+  std::filesystem::path dataDir = "share/nakrulen";  // the folder that holds res/
+};
+
 // The folders that may hold res/, in the order they are tried: the working directory, the
 // executable's folder and its parent (a build tree), the data folder of the prefix the
 // executable sits in (<prefix>/games/nakrulen -> <prefix>/share/nakrulen, so a moved
-// installation still finds its data), and the data folder of the configured prefix.
+// installation still finds its data; the prefix is what precedes the layout's games folder,
+// else the executable's parent), and the configured data folder (installedDataDir).
 // Empty paths are left out, and a folder is listed once only.
 std::vector<std::filesystem::path> Candidates(const std::filesystem::path& workingDir,
                                               const std::filesystem::path& executableDir,
-                                              const std::filesystem::path& installedDataDir);
+                                              const std::filesystem::path& installedDataDir,
+                                              const InstallLayout& layout = {});
 
 // The first candidate holding a res/ folder; empty when none does.
 std::filesystem::path FindDataDir(const std::vector<std::filesystem::path>& candidates);

@@ -98,6 +98,51 @@ TEST(DataDirCandidates, OrderCleanPathsAndNoRepeats) {
   EXPECT_EQ(datadir::Candidates("", "", ""), List{});
 }
 
+TEST(DataDirCandidates, TheInstallLayoutPlacesAMovedInstallationsData) {
+  using List = std::vector<fs::path>;
+  struct Case {
+    const char* what;
+    datadir::InstallLayout layout;
+    fs::path executable;
+    List expected;  // after the working directory, before the configured data folder
+  };
+  const Case cases[] = {
+      {"a games folder two deep", {"lib/games", "share/nakrulen"}, "/opt/x/lib/games",
+       {"/opt/x/lib/games", "/opt/x/lib", "/opt/x/share/nakrulen"}},
+      {"a data folder of its own", {"games", "share/games/nakrulen/"}, "/usr/games",
+       {"/usr/games", "/usr", "/usr/share/games/nakrulen"}},
+      {"an executable outside the games folder: the prefix above it",
+       {"lib/games", "share/nakrulen"}, "/opt/x/bin",
+       {"/opt/x/bin", "/opt/x", "/opt/x/share/nakrulen"}},
+      {"a games folder outside the prefix", {"", "share/nakrulen"}, "/opt/games",
+       {"/opt/games", "/opt", "/opt/share/nakrulen"}},
+      {"a data folder outside the prefix", {"games", ""}, "/opt/x/games",
+       {"/opt/x/games", "/opt/x"}},
+      {"a data folder that climbs out of it", {"games", "../elsewhere"}, "/opt/x/games",
+       {"/opt/x/games", "/opt/x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    List expected = c.expected;
+    expected.insert(expected.begin(), "/home/a");
+    expected.push_back("/configured");
+    EXPECT_EQ(datadir::Candidates("/home/a", c.executable, "/configured", c.layout), expected);
+  }
+}
+
+TEST_F(DataDir, AMovedInstallationWithItsGamesFolderTwoDeep) {
+  Folder("moved/share/nakrulen/res");
+  const fs::path working = Folder("home"), executable = Folder("moved/lib/games");
+  const fs::path configured = root_ / "usr/share/nakrulen";
+  EXPECT_EQ(datadir::FindDataDir(datadir::Candidates(
+                working, executable, configured,
+                {.gamesDir = "lib/games", .dataDir = "share/nakrulen"})),
+            root_ / "moved/share/nakrulen");
+  // Taken for a games folder one deep, the prefix would be moved/lib.
+  EXPECT_EQ(datadir::FindDataDir(datadir::Candidates(working, executable, configured)),
+            fs::path());
+}
+
 TEST_F(DataDir, TheExecutableFolderFromArgv0) {
   const fs::path bin = Folder("bin");
   File("bin/nakrulen");
