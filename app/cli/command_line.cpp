@@ -152,7 +152,7 @@ std::string ShownName(const Program& program, int argc, const char* const* argv)
   if (argc < 1 || argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0')
     return std::string(program.name);
   const std::string_view path = argv[0];
-  return std::string(path.substr(path.rfind('/') + 1));
+  return Printable(path.substr(path.rfind('/') + 1));
 }
 
 Result UsageError(std::string_view shownName, std::string_view what) {
@@ -177,11 +177,11 @@ Result Parse(const Program& program, std::span<const Option> options, int argc,
         return UsageError(shown, "unexpected argument " + Quoted(word));
       return UsageError(shown, "unknown option " + Quoted(name));
     }
-    const bool inline_value = equals != std::string_view::npos;
+    const bool inlineValue = equals != std::string_view::npos;
     std::string_view value;
     if (option->kind == Kind::Flag) {
-      if (inline_value) return UsageError(shown, std::string(option->name) + " takes no value");
-    } else if (inline_value) {
+      if (inlineValue) return UsageError(shown, std::string(option->name) + " takes no value");
+    } else if (inlineValue) {
       value = word.substr(equals + 1);
     } else if (i + 1 < argc && argv[i + 1] != nullptr) {
       value = argv[++i];

@@ -76,7 +76,8 @@ Option Form(std::string_view name, std::string_view metavar, std::string_view he
 Result Parse(const Program& program, std::span<const Option> options, int argc,
              const char* const* argv);
 
-// The name the program was started as: argv[0]'s last part, else the program's own.
+// The name the program was started as: argv[0]'s last part (printably), else the
+// program's own.
 std::string ShownName(const Program& program, int argc, const char* const* argv);
 
 // A one-line error of the command line, as Parse gives one ("name: what (see 'name --help')"),

@@ -89,7 +89,8 @@ cli::Result ParseArguments(int argc, const char* const* argv, Options& options) 
   const std::string shown = cli::ShownName(kProgram, argc, argv);
   if (options.checkTrace && (seedOrSteps || options.dir || options.script || options.noRun))
     return cli::UsageError(shown, "--check-trace takes no other option");
-  if (options.noRun && !options.script) return cli::UsageError(shown, "--no-run needs --script FILE");
+  if (options.noRun && !options.script)
+    return cli::UsageError(shown, "--no-run needs --script FILE");
   return result;
 }
 
