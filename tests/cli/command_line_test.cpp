@@ -145,6 +145,8 @@ TEST(CommandLineParser, HelpAndVersionEndAtOnceWhereverTheyStand) {
   // its own.
   EXPECT_EQ(p.Parse({"-h"}, "./renamed").output.rfind("Usage: renamed [--count N]", 0), 0u);
   EXPECT_EQ(p.Parse({"-x"}, "").output, "probe: unknown option '-x' (see 'probe --help')");
+  EXPECT_EQ(p.Parse({"-x"}, "/tmp/a\nb").output,
+            "a\\x0Ab: unknown option '-x' (see 'a\\x0Ab --help')");
   const cli::Result version = p.Parse({"--count", "0", "--version"});
   EXPECT_EQ(version.outcome, cli::Outcome::Error) << "a mistake before it comes first";
   const cli::Result named = p.Parse({"--version"}, "./renamed");
