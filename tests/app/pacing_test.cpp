@@ -37,7 +37,8 @@ class Pacing : public ::testing::TestWithParam<bool> {
     ResetGameGlobals();
     platform::Install(mem.Services());
     gameOptions.lowCpu = GetParam();
-    SetFrameStatsClocks([this] { return uint64_t{mem.clock.Now()} * 1000; }, [] { return uint64_t{0}; });
+    SetFrameStatsClocks([this] { return uint64_t{mem.clock.Now()} * 1000; },
+                        [] { return uint64_t{0}; });
   }
   void TearDown() override {
     SetFrameStatsClocks(nullptr, nullptr);

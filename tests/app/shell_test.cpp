@@ -328,7 +328,8 @@ TEST_F(Shell, InactiveStepsAreLostNotDeferred) {
 // steps either, and the gap across the pause is no step interval.
 TEST_F(Shell, TheWaitingLoopWaitsForAMessageWhileInactiveAndDropsTheSteps) {
   gameOptions.lowCpu = true;
-  SetFrameStatsClocks([this] { return uint64_t{mem.clock.Now()} * 1000; }, [] { return uint64_t{0}; });
+  SetFrameStatsClocks([this] { return uint64_t{mem.clock.Now()} * 1000; },
+                      [] { return uint64_t{0}; });
   ASSERT_TRUE(StartUp());
   appActive = true;
   std::vector<uint32_t> timeouts;

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearFrame();
     if (BeginFrame()) {
       DrawQuadPacked(0, 0, 1, 1, 0, 0, 0xFFFFFFFFu, 0, 0, 256, 256, 0, 0);
-      Check(mem.graphics.Draws().size() == 1 && mem.graphics.Draws()[0].quad.texture == texture->id());
+      Check(mem.graphics.Draws().size() == 1 &&
+            mem.graphics.Draws()[0].quad.texture == texture->id());
       EndFrame();
     }
     PresentFrame();

@@ -104,7 +104,8 @@ class GameTest : public ::testing::Test {
   // The sound slots played since the last call, in order.
   std::vector<int> TakeSounds() {
     std::vector<int> slots;
-    for (const platform::memory::PlayRecord& play : mem.sound.Plays()) slots.push_back(play.bufferId);
+    for (const platform::memory::PlayRecord& play : mem.sound.Plays())
+      slots.push_back(play.bufferId);
     mem.sound.ClearPlays();
     return slots;
   }

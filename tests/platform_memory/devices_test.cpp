@@ -89,8 +89,9 @@ TEST(MemorySound, BuffersCheckTheFormatKeepUnlockedBytesAndLogPlays) {
   std::memcpy(r1, "ABCDEFGH", 8);
   EXPECT_EQ(mem.sound.Buffers()[0]->bytes()[0], 0);  // nothing is kept before Unlock
   ASSERT_EQ(buffer->Unlock(r1, n1, r2, n2), sound::SoundOk);
-  EXPECT_EQ(std::string(mem.sound.Buffers()[0]->bytes().begin(), mem.sound.Buffers()[0]->bytes().end()),
-            "ABCDEFGH");
+  EXPECT_EQ(
+      std::string(mem.sound.Buffers()[0]->bytes().begin(), mem.sound.Buffers()[0]->bytes().end()),
+      "ABCDEFGH");
 
   mem.sound.LoseBuffers();
   EXPECT_EQ(buffer->Lock(0, 8, &r1, &n1, &r2, &n2, sound::LockFromWriteCursor),

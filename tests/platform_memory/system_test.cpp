@@ -127,7 +127,7 @@ TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
   const char* name = " - Nakrulen - ";
   ASSERT_TRUE(mem.windows.RegisterClass(WindowClass{3, RecordingProc, 0, name}));
   const Rect grown = mem.windows.AdjustWindowRect(Rect{0, 0, 640, 480},
-                                          style::Popup | style::Caption | style::SysMenu);
+                                                  style::Popup | style::Caption | style::SysMenu);
   EXPECT_EQ(grown.left, -3);
   EXPECT_EQ(grown.top, -26);
   EXPECT_EQ(grown.right, 643);
@@ -135,9 +135,8 @@ TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
   const Rect bare = mem.windows.AdjustWindowRect(Rect{0, 0, 640, 480}, style::Popup);
   EXPECT_EQ(bare.right - bare.left, 640);
 
-  const WindowHandle window =
-      mem.windows.CreateWindow(name, name, style::Visible | style::SysMenu | style::MinimizeBox, 640,
-                       300, 646, 509);
+  const WindowHandle window = mem.windows.CreateWindow(
+      name, name, style::Visible | style::SysMenu | style::MinimizeBox, 640, 300, 646, 509);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(seen, (std::vector<uint32_t>{msg::Create}));
   // An overlapped window gets a caption: its client area is the 640 x 480 asked for.

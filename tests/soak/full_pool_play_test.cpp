@@ -56,9 +56,9 @@ TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
   while (playState != GameOver && step < 20000) {
     mem.input.ReleaseAllKeys();
     const int32_t pick = keys.Below(16);
-    if (pick & 1) mem.input.SetKey(0xC8, true);  // up
-    if (pick & 2) mem.input.SetKey(0xCD, true);  // right
-    if (pick & 4) mem.input.SetKey(0xCB, true);  // left
+    if (pick & 1) mem.input.SetKey(0xC8, true);   // up
+    if (pick & 2) mem.input.SetKey(0xCD, true);   // right
+    if (pick & 4) mem.input.SetKey(0xCB, true);   // left
     if (pick == 8) mem.input.SetKey(0x2C, true);  // fire
     if (pick == 9) mem.input.SetKey(0x2D, true);  // dash
     ASSERT_TRUE(runStep()) << failure;

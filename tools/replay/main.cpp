@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
     if (trace.enabled()) {
       line.clear();
       replay::AppendStepLine(line, step, replay::stepSounds, options.draws,
-                              memory.graphics.Draws());
+                             memory.graphics.Draws());
       trace.Write(line);
     }
     for (const Shot& shot : options.shots) {

@@ -28,9 +28,8 @@ const WindowClass* MemoryWindows::RegisteredClass(const std::string& name) const
   return nullptr;
 }
 
-WindowHandle MemoryWindows::CreateWindow(const char* className, const char* title,
-                                          uint32_t style, int32_t x, int32_t y, int32_t width,
-                                          int32_t height) {
+WindowHandle MemoryWindows::CreateWindow(const char* className, const char* title, uint32_t style,
+                                         int32_t x, int32_t y, int32_t width, int32_t height) {
   Result failure = Ok;
   if (log_.Enter(failure, "CreateWindow \"%s\" \"%s\" 0x%x %d %d %d %d", Quoted(className).c_str(),
                  Quoted(title).c_str(), style, x, y, width, height))
@@ -112,7 +111,7 @@ void MemoryWindows::SetWindowStyle(WindowHandle window, uint32_t style) {
 }
 
 void MemoryWindows::SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32_t width,
-                                  int32_t height, bool show) {
+                                 int32_t height, bool show) {
   Result failure = Ok;
   if (log_.Enter(failure, "SetWindowPos %llu %d %d %d %d %d",
                  static_cast<unsigned long long>(window), x, y, width, height, show ? 1 : 0))
@@ -197,7 +196,7 @@ intptr_t MemoryWindows::DispatchMessage(const Message& message) {
 }
 
 intptr_t MemoryWindows::DefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
-                                       intptr_t lParam) {
+                                      intptr_t lParam) {
   Result failure = Ok;
   if (log_.Enter(failure, "DefWindowProc %llu 0x%x 0x%llx %lld",
                  static_cast<unsigned long long>(window), message,
