@@ -37,7 +37,8 @@ class Pacing : public ::testing::TestWithParam<bool> {
     ResetGameGlobals();
     platform::Install(mem.Services());
     gameOptions.lowCpu = GetParam();
-    SetFrameStatsClocks([this] { return uint64_t{mem.Now()} * 1000; }, [] { return uint64_t{0}; });
+    SetFrameStatsClocks([this] { return uint64_t{mem.clock.Now()} * 1000; },
+                        [] { return uint64_t{0}; });
   }
   void TearDown() override {
     SetFrameStatsClocks(nullptr, nullptr);
@@ -47,16 +48,16 @@ class Pacing : public ::testing::TestWithParam<bool> {
   // Key events whose time has come; true when it posted any.
   bool Deliver(MemoryPlatform& m) {
     const size_t before = next;
-    for (; next < events.size() && events[next].first <= m.Now() - start; ++next) {
+    for (; next < events.size() && events[next].first <= m.clock.Now() - start; ++next) {
       const bool down = events[next].second;
-      m.SetKey(key::Z, down);
+      m.input.SetKey(key::Z, down);
       if (down)
-        m.PostKeyDown(kVirtualZ);
+        m.windows.PostKeyDown(kVirtualZ);
       else
-        m.Post({0, platform::msg::KeyUp, kVirtualZ, 1});
+        m.windows.Post({0, platform::msg::KeyUp, kVirtualZ, 1});
     }
-    if (m.Now() - start >= kRunMs && !quitPosted) {
-      m.PostQuitMessage(0);
+    if (m.clock.Now() - start >= kRunMs && !quitPosted) {
+      m.windows.PostQuitMessage(0);
       quitPosted = true;
     }
     return next != before;
@@ -64,7 +65,7 @@ class Pacing : public ::testing::TestWithParam<bool> {
 
   // Milliseconds until the next key event or the end of the run.
   uint32_t UntilNext(const MemoryPlatform& m) const {
-    const uint32_t passed = m.Now() - start;
+    const uint32_t passed = m.clock.Now() - start;
     uint32_t until = kRunMs > passed ? kRunMs - passed : 0;
     if (next < events.size()) until = std::min(until, events[next].first - passed);
     return until;
@@ -77,33 +78,33 @@ class Pacing : public ::testing::TestWithParam<bool> {
       events.push_back({press.at + press.holdMs, false});
     }
     EXPECT_TRUE(StartUp());
-    mem.PostActivate(true);
-    start = mem.Now();
+    mem.windows.PostActivate(true);
+    start = mem.clock.Now();
     mem.SetLogging(false);
-    mem.SetIdleHook([this](MemoryPlatform& m) {
+    mem.windows.SetIdleHook([this](MemoryPlatform& m) {
       ++idlePasses;
       // A polling pass takes a millisecond; one that finds a message handles it first. (So
       // do the passes of a waiting loop that stopped waiting: such a fault fails the test
       // instead of hanging it.)
-      if (!Deliver(m) && (!GetParam() || ++passesWithoutWait > 100)) m.AdvanceTime(1);
+      if (!Deliver(m) && (!GetParam() || ++passesWithoutWait > 100)) m.clock.AdvanceTime(1);
     });
-    mem.SetWaitHook([this](MemoryPlatform& m, uint32_t timeoutMs) {
+    mem.windows.SetWaitHook([this](MemoryPlatform& m, uint32_t timeoutMs) {
       ++waits;
       passesWithoutWait = 0;
       // The wait ends just as the next step falls due: more than 1000 units owed then, not
       // yet a millisecond earlier.
       const int64_t owed = stepAccumulator;
-      const int64_t wakesAfter = (m.Now() - lastTime) + int64_t{timeoutMs};
+      const int64_t wakesAfter = (m.clock.Now() - lastTime) + int64_t{timeoutMs};
       if (appActive && (owed + 60 * wakesAfter <= 1000 || owed + 60 * (wakesAfter - 1) > 1000))
         ++mistimedWaits;
-      m.AdvanceTime(std::min(timeoutMs, std::max<uint32_t>(UntilNext(m), 1)));
+      m.clock.AdvanceTime(std::min(timeoutMs, std::max<uint32_t>(UntilNext(m), 1)));
       Deliver(m);
     });
-    mem.SetKeyboardHook([this](MemoryPlatform& m) {
-      m.AdvanceTime(kStepCostMs);
-      const uint32_t passed = m.Now() - start;
+    mem.input.SetKeyboardHook([this](MemoryPlatform& m) {
+      m.clock.AdvanceTime(kStepCostMs);
+      const uint32_t passed = m.clock.Now() - start;
       for (Press& press : presses)
-        if (m.Keys()[key::Z] != 0 && passed >= press.at && passed < press.at + press.holdMs)
+        if (m.input.Keys()[key::Z] != 0 && passed >= press.at && passed < press.at + press.holdMs)
           press.seen = true;
     });
     EXPECT_EQ(FrameLoop(), 0);

@@ -57,9 +57,9 @@ class Shell : public ::testing::Test {
   // loop is asked to quit.
   int RunLoop(int passes, std::function<void(MemoryPlatform&, int)> onPass) {
     int pass = 0;
-    mem.SetIdleHook([&](MemoryPlatform& m) {
+    mem.windows.SetIdleHook([&](MemoryPlatform& m) {
       if (pass == passes) {
-        m.PostQuitMessage(0);
+        m.windows.PostQuitMessage(0);
       } else {
         onPass(m, pass);
       }
@@ -68,13 +68,13 @@ class Shell : public ::testing::Test {
     return FrameLoop();
   }
 
-  int Presents() const { return mem.Device() ? mem.Device()->presentCount() : 0; }
+  int Presents() const { return mem.graphics.Device() ? mem.graphics.Device()->presentCount() : 0; }
 
   MemoryPlatform mem;
 };
 
 TEST_F(Shell, StartUpAndShutdownRunInTheirOrder) {
-  mem.SetIdleHook([](MemoryPlatform& m) { m.PostKeyDown(platform::vk::Escape); });
+  mem.windows.SetIdleHook([](MemoryPlatform& m) { m.windows.PostKeyDown(platform::vk::Escape); });
   EXPECT_EQ(WinMain(1, 0, "", 1), 0);
   ExpectInOrder({
       "DialogBox 101",
@@ -127,7 +127,7 @@ TEST_F(Shell, StartUpAndShutdownRunInTheirOrder) {
   ExpectInOrder({"CreateSoundBuffer", "CreateSoundBuffer", "CreateSoundBuffer",
                  "CreateSoundBuffer", "CreateSoundBuffer", "CoCreateInstance Performance"});
   EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
-  EXPECT_TRUE(mem.MessageBoxes().empty());
+  EXPECT_TRUE(mem.dialogs.MessageBoxes().empty());
 }
 
 struct StartUpFailure {
@@ -144,17 +144,17 @@ class StartUpFailures : public Shell, public ::testing::WithParamInterface<Start
 TEST_P(StartUpFailures, EndAsDesigned) {
   const StartUpFailure& row = GetParam();
   for (const char* rule : row.failing) mem.Fail(rule, platform::Fail, platform::memory::Forever);
-  mem.SetDialogScript(row.dialog);
-  mem.SetIdleHook([](MemoryPlatform& m) { m.PostKeyDown(platform::vk::Escape); });
+  mem.dialogs.SetScript(row.dialog);
+  mem.windows.SetIdleHook([](MemoryPlatform& m) { m.windows.PostKeyDown(platform::vk::Escape); });
 
   EXPECT_EQ(WinMain(1, 0, "", 1), 0);
 
-  ASSERT_EQ(mem.MessageBoxes().size(), row.boxes.size());
+  ASSERT_EQ(mem.dialogs.MessageBoxes().size(), row.boxes.size());
   for (size_t i = 0; i < row.boxes.size(); ++i) {
-    EXPECT_EQ(mem.MessageBoxes()[i].text, row.boxes[i].first) << i;
-    EXPECT_EQ(mem.MessageBoxes()[i].hasCaption, row.boxes[i].second) << i;
+    EXPECT_EQ(mem.dialogs.MessageBoxes()[i].text, row.boxes[i].first) << i;
+    EXPECT_EQ(mem.dialogs.MessageBoxes()[i].hasCaption, row.boxes[i].second) << i;
     if (row.boxes[i].second) {
-      EXPECT_EQ(mem.MessageBoxes()[i].caption, "") << i;
+      EXPECT_EQ(mem.dialogs.MessageBoxes()[i].caption, "") << i;
     }
   }
   EXPECT_EQ(mem.HasLine("ShowCursor 0"), row.startsUp);
@@ -201,27 +201,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Shell, FullScreenChoiceStillCreatesAWindowedDevice) {
-  mem.SetDialogScript({1003, 1006});
+  mem.dialogs.SetScript({1003, 1006});
   ASSERT_TRUE(StartUp());
   EXPECT_EQ(DisplayMode, 0);
-  const auto& parameters = mem.Device()->creationParameters();
+  const auto& parameters = mem.graphics.Device()->creationParameters();
   EXPECT_TRUE(parameters.windowed);
   EXPECT_EQ(parameters.backBufferFormat, gfx::Format::X8R8G8B8);
   // The window took the bare popup style covering the desktop, and the cursor is clipped.
-  const auto* window = mem.Window(mainWindow);
+  const auto* window = mem.windows.Window(mainWindow);
   EXPECT_EQ(window->style, platform::style::Popup);
   EXPECT_EQ(window->width, 1920);
   EXPECT_EQ(window->height, 1080);
-  ASSERT_TRUE(mem.CursorClip().has_value());
-  EXPECT_EQ(mem.CursorClip()->right, 639);
+  ASSERT_TRUE(mem.cursor.Clip().has_value());
+  EXPECT_EQ(mem.cursor.Clip()->right, 639);
   Shutdown();
 }
 
 TEST_F(Shell, RadioButtonsOnlyChangeTheModeAndTheLastOneCounts) {
-  mem.SetDialogScript({1003, 1002, 1006});
+  mem.dialogs.SetScript({1003, 1002, 1006});
   ASSERT_TRUE(StartUp());
   EXPECT_EQ(DisplayMode, 1);
-  EXPECT_TRUE(mem.IsDialogButtonChecked(1002));
+  EXPECT_TRUE(mem.dialogs.IsButtonChecked(1002));
   Shutdown();
 }
 
@@ -253,7 +253,7 @@ TEST_P(Accumulator, TakesTheStepsThatAreDue) {
       steps.push_back(Presents() - before);
       before = Presents();
     }
-    m.AdvanceTime(row.advances[pass]);
+    m.clock.AdvanceTime(row.advances[pass]);
   });
   steps.push_back(Presents() - before);
   EXPECT_EQ(steps, row.stepsPerPass);
@@ -289,7 +289,7 @@ TEST_F(Shell, RunsSixtyStepsPerSimulatedSecond) {
     const int start = Presents();
     int elapsed = 0;
     RunLoop(passes, [&](MemoryPlatform& m, int) {
-      m.AdvanceTime(frameMs);
+      m.clock.AdvanceTime(frameMs);
       elapsed += static_cast<int>(frameMs);
       if (elapsed > 1000 && atOneSecond == 0) atOneSecond = Presents();
     });
@@ -303,18 +303,18 @@ TEST_F(Shell, RunsSixtyStepsPerSimulatedSecond) {
 TEST_F(Shell, InactiveStepsAreLostNotDeferred) {
   ASSERT_TRUE(StartUp());
   appActive = false;
-  RunLoop(50, [](MemoryPlatform& m, int) { m.AdvanceTime(17); });
+  RunLoop(50, [](MemoryPlatform& m, int) { m.clock.AdvanceTime(17); });
   EXPECT_EQ(Presents(), 0);
-  EXPECT_EQ(mem.KeyboardPolls(), 0);
+  EXPECT_EQ(mem.input.KeyboardPolls(), 0);
   EXPECT_NEAR(FrameStatsNow().dropped, 50, 1);
   // Active again: one step per pass, no burst of catch-up steps.
-  mem.PostActivate(true);
+  mem.windows.PostActivate(true);
   std::vector<int> steps;
   int before = 0;
   RunLoop(5, [&](MemoryPlatform& m, int) {
     steps.push_back(Presents() - before);
     before = Presents();
-    m.AdvanceTime(17);
+    m.clock.AdvanceTime(17);
   });
   int total = 0;
   for (int count : steps) total += count;
@@ -328,32 +328,33 @@ TEST_F(Shell, InactiveStepsAreLostNotDeferred) {
 // steps either, and the gap across the pause is no step interval.
 TEST_F(Shell, TheWaitingLoopWaitsForAMessageWhileInactiveAndDropsTheSteps) {
   gameOptions.lowCpu = true;
-  SetFrameStatsClocks([this] { return uint64_t{mem.Now()} * 1000; }, [] { return uint64_t{0}; });
+  SetFrameStatsClocks([this] { return uint64_t{mem.clock.Now()} * 1000; },
+                      [] { return uint64_t{0}; });
   ASSERT_TRUE(StartUp());
   appActive = true;
   std::vector<uint32_t> timeouts;
   int passesWithoutWait = 0, stepsBeforePause = -1;
-  mem.SetWaitHook([&](MemoryPlatform& m, uint32_t timeoutMs) {
+  mem.windows.SetWaitHook([&](MemoryPlatform& m, uint32_t timeoutMs) {
     passesWithoutWait = 0;
     timeouts.push_back(timeoutMs);
     if (timeoutMs == platform::WaitForever) {
-      m.AdvanceTime(850);  // fifty steps' worth
-      m.PostActivate(true);
+      m.clock.AdvanceTime(850);  // fifty steps' worth
+      m.windows.PostActivate(true);
       return;
     }
-    m.AdvanceTime(timeoutMs);
-    if (m.Now() >= 100 && stepsBeforePause < 0) {
+    m.clock.AdvanceTime(timeoutMs);
+    if (m.clock.Now() >= 100 && stepsBeforePause < 0) {
       stepsBeforePause = Presents();
-      m.PostActivate(false);
+      m.windows.PostActivate(false);
     }
-    if (m.Now() >= 100 + 850 + 85) m.PostQuitMessage(0);
+    if (m.clock.Now() >= 100 + 850 + 85) m.windows.PostQuitMessage(0);
   });
   // A pass that does not wait (steps still owed) takes a millisecond; so do passes that
   // stopped waiting altogether, so that such a fault ends the test instead of hanging it.
-  mem.SetIdleHook([&](MemoryPlatform& m) {
-    if (stepAccumulator > 1000 || ++passesWithoutWait > 100) m.AdvanceTime(1);
+  mem.windows.SetIdleHook([&](MemoryPlatform& m) {
+    if (stepAccumulator > 1000 || ++passesWithoutWait > 100) m.clock.AdvanceTime(1);
   });
-  mem.SetTime(0);
+  mem.clock.SetTime(0);
   EXPECT_EQ(FrameLoop(), 0);
   const FrameStatsSummary stats = FrameStatsNow();
   SetFrameStatsClocks(nullptr, nullptr);
@@ -403,12 +404,12 @@ TEST_F(Shell, ActivationClipsTheCursorOnlyInFullScreen) {
     for (const Step& step : {Step{1, mode == 0}, Step{0, false}, Step{0x10001, mode == 0}}) {
       MainWindowProc(mainWindow, platform::msg::ActivateApp, step.activate, 0);
       EXPECT_EQ(appActive, (step.activate & 0xFFFF) != 0);
-      EXPECT_EQ(mem.CursorClip().has_value(), step.clipped) << mode << " " << step.activate;
+      EXPECT_EQ(mem.cursor.Clip().has_value(), step.clipped) << mode << " " << step.activate;
       if (step.clipped) {
-        EXPECT_EQ(mem.CursorClip()->left, 1);
-        EXPECT_EQ(mem.CursorClip()->top, 1);
-        EXPECT_EQ(mem.CursorClip()->right, 639);
-        EXPECT_EQ(mem.CursorClip()->bottom, 479);
+        EXPECT_EQ(mem.cursor.Clip()->left, 1);
+        EXPECT_EQ(mem.cursor.Clip()->top, 1);
+        EXPECT_EQ(mem.cursor.Clip()->right, 639);
+        EXPECT_EQ(mem.cursor.Clip()->bottom, 479);
       }
     }
   }
@@ -417,22 +418,22 @@ TEST_F(Shell, ActivationClipsTheCursorOnlyInFullScreen) {
 
 TEST_F(Shell, FPressedTwiceReturnsToTheCentredWindow) {
   ASSERT_TRUE(StartUp());
-  const platform::memory::WindowRecord start = *mem.Window(mainWindow);
+  const platform::memory::WindowRecord start = *mem.windows.Window(mainWindow);
   MainWindowProc(mainWindow, platform::msg::KeyDown, 0x46, 0);
   EXPECT_EQ(DisplayMode, 0);
-  EXPECT_EQ(mem.Window(mainWindow)->style, platform::style::Popup);
-  EXPECT_TRUE(mem.CursorClip().has_value());
+  EXPECT_EQ(mem.windows.Window(mainWindow)->style, platform::style::Popup);
+  EXPECT_TRUE(mem.cursor.Clip().has_value());
   // A repeat of the held key switches again.
   MainWindowProc(mainWindow, platform::msg::KeyDown, 0x46, 1 << 30);
   EXPECT_EQ(DisplayMode, 1);
-  const platform::memory::WindowRecord* window = mem.Window(mainWindow);
-  EXPECT_FALSE(mem.CursorClip().has_value());
+  const platform::memory::WindowRecord* window = mem.windows.Window(mainWindow);
+  EXPECT_FALSE(mem.cursor.Clip().has_value());
   // The whole window is centred now: (1920 - 646) / 2, (1080 - 509) / 2.
   EXPECT_EQ(window->x, 637);
   EXPECT_EQ(window->y, 285);
   EXPECT_EQ(window->width, start.width);
   EXPECT_EQ(window->height, start.height);
-  EXPECT_EQ(mem.Window(mainWindow)->style & platform::style::Popup, 0u);
+  EXPECT_EQ(mem.windows.Window(mainWindow)->style & platform::style::Popup, 0u);
   Shutdown();
 }
 
@@ -449,14 +450,14 @@ TEST_F(Shell, OnlyTheLowByteOfTheKeyCounts) {
 }
 
 TEST_F(Shell, ClosingTheWindowQuitsWithZero) {
-  mem.SetIdleHook([](MemoryPlatform& m) { m.PostClose(); });
+  mem.windows.SetIdleHook([](MemoryPlatform& m) { m.windows.PostClose(); });
   EXPECT_EQ(WinMain(1, 0, "", 1), 0);
   EXPECT_TRUE(mem.HasLine("PostQuitMessage 0"));
   EXPECT_TRUE(mem.HasLine("CoUninitialize"));
 }
 
 TEST_F(Shell, TheWindowSeedsTheRandomGenerator) {
-  mem.SetCalendarTime(1234);
+  mem.clock.SetCalendarTime(1234);
   ASSERT_TRUE(StartUp());
   const int first = std::rand();
   std::srand(1234);
@@ -471,14 +472,14 @@ TEST_F(Shell, ALostDeviceIsWaitedForAndResetForEachMode) {
   gfx::Texture* sheet = textureSlots[0].texture;
   for (int32_t mode : {1, 0, 1, 0}) {
     if (DisplayMode != mode) MainWindowProc(mainWindow, platform::msg::KeyDown, 0x46, 0);
-    mem.LoseDevice(4);  // lost for three more polls after the one that notices it
+    mem.graphics.LoseDevice(4);  // lost for three more polls after the one that notices it
     mem.ClearLog();
     MainWindowProc(mainWindow, platform::msg::ActivateApp, 1, 0);
     EXPECT_EQ(mem.CountLines("Sleep 120"), 3) << mode;
     EXPECT_EQ(mem.CountLines("Sleep"), 3) << mode;
     ExpectInOrder({"Release Font", "Release Sprite", "Reset", "CreateSprite", "CreateGdiFont",
                    "SetWindowStyle"});
-    const auto& reset = mem.Device()->lastReset();
+    const auto& reset = mem.graphics.Device()->lastReset();
     ASSERT_TRUE(reset.has_value());
     EXPECT_EQ(reset->windowed, mode == 1);
     EXPECT_EQ(reset->backBufferFormat,
@@ -488,13 +489,13 @@ TEST_F(Shell, ALostDeviceIsWaitedForAndResetForEachMode) {
     EXPECT_EQ(reset->backBufferCount, 1u);
     EXPECT_TRUE(reset->enableAutoDepthStencil);
     EXPECT_EQ(reset->autoDepthStencilFormat, gfx::Format::D16);
-    EXPECT_EQ(mem.Device()->loss(), platform::memory::DeviceLoss::None);
+    EXPECT_EQ(mem.graphics.Device()->loss(), platform::memory::DeviceLoss::None);
     // The sprite sheet outlives every reset without being loaded again.
     EXPECT_EQ(textureSlots[0].texture, sheet);
     EXPECT_FALSE(mem.HasLine("CreateTextureFromFile"));
     EXPECT_FALSE(mem.HasLine("Release Texture"));
   }
-  EXPECT_EQ(mem.Device()->resetCount(), 4);
+  EXPECT_EQ(mem.graphics.Device()->resetCount(), 4);
   // Text draws as before after the resets: three fonts of the three heights.
   ASSERT_NE(fonts[2], nullptr);
   Shutdown();

@@ -67,7 +67,7 @@ TEST_F(ScaledWindow, StartUpAndTheWindowModeUseTheScaledSize) {
   // F twice: full screen, then the scaled window centred on the desktop.
   MainWindowProc(mainWindow, platform::msg::KeyDown, 0x46, 0);
   MainWindowProc(mainWindow, platform::msg::KeyDown, 0x46, 0);
-  const platform::memory::WindowRecord* window = mem.Window(mainWindow);
+  const platform::memory::WindowRecord* window = mem.windows.Window(mainWindow);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->x, (1920 - 1286) / 2);
   EXPECT_EQ(window->y, (1080 - 989) / 2);

@@ -37,7 +37,7 @@ class Sound : public testing::Test {
     ReleaseSounds();
     for (SoundSlot slot : soundSlots) EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(soundDevice, nullptr);
-    for (const auto& buffer : mem.Buffers()) EXPECT_TRUE(buffer->released());
+    for (const auto& buffer : mem.sound.Buffers()) EXPECT_TRUE(buffer->released());
     EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
     platform::Uninstall();
   }
@@ -286,19 +286,19 @@ TEST_F(Sound, PlaySoundRewindsAndPlaysOnceAndAnEmptySlotIsSilent) {
   EXPECT_EQ(mem.Log(), (std::vector<std::string>{
                            "SetCurrentPosition " + n + " 0", "Play " + n + " 0 0 0x0",
                            "SetCurrentPosition " + n + " 0", "Play " + n + " 0 0 0x0"}));
-  ASSERT_EQ(mem.Plays().size(), 2u);
-  for (const auto& play : mem.Plays()) {
+  ASSERT_EQ(mem.sound.Plays().size(), 2u);
+  for (const auto& play : mem.sound.Plays()) {
     EXPECT_EQ(play.buffer, two);  // one buffer: one sound, restarted
     EXPECT_EQ(play.position, 0u);
   }
   // Different slots are different buffers and mix.
   PlaySound(4);
-  ASSERT_EQ(mem.Plays().size(), 3u);
-  EXPECT_NE(mem.Plays()[2].buffer, two);
+  ASSERT_EQ(mem.sound.Plays().size(), 3u);
+  EXPECT_NE(mem.sound.Plays()[2].buffer, two);
   // Results are not examined: a failing play is just silent.
   mem.Fail("Play", sound::BufferLost);
   PlaySound(2);
-  EXPECT_EQ(mem.Plays().size(), 3u);
+  EXPECT_EQ(mem.sound.Plays().size(), 3u);
 }
 
 TEST(SoundStartUp, WithoutADeviceEverySlotStaysEmpty) {
@@ -338,7 +338,7 @@ TEST(SoundStartUp, StartUpAndShutdownOrder) {
   ResetAppState();
   mainWindow = 3;
   testsupport::ScratchDir dir;
-  mem.CoInitialize();
+  mem.com.CoInitialize();
   InitSound();
   for (int slot = 0; slot < 5; ++slot) {
     const std::string file =
@@ -346,10 +346,10 @@ TEST(SoundStartUp, StartUpAndShutdownOrder) {
     LoadSound(file.c_str(), slot);
   }
   EXPECT_TRUE(InitMusic());
-  ASSERT_EQ(mem.Performances().size(), 1u);
-  EXPECT_EQ(mem.Performances()[0]->soundDevice(), soundDevice);
-  EXPECT_EQ(musicPerformance, mem.Performances()[0].get());
-  EXPECT_EQ(musicLoader, mem.Loaders()[0].get());
+  ASSERT_EQ(mem.com.Performances().size(), 1u);
+  EXPECT_EQ(mem.com.Performances()[0]->soundDevice(), soundDevice);
+  EXPECT_EQ(musicPerformance, mem.com.Performances()[0].get());
+  EXPECT_EQ(musicLoader, mem.com.Loaders()[0].get());
   ReleaseMusic();
   ReleaseSounds();
   std::vector<std::string> expected = {"CoInitialize", "DirectSoundCreate",
@@ -392,14 +392,14 @@ TEST(Music, AFailingStepReturnsFalseAndKeepsWhatWasMadeForReleaseMusic) {
     MemoryPlatform mem;
     platform::Install(mem.Services());
     ResetAppState();
-    mem.CoInitialize();
+    mem.com.CoInitialize();
     if (c.rule != nullptr) mem.Fail(c.rule, platform::Fail);
     const std::string what = c.rule ? c.rule : "none";
     EXPECT_EQ(InitMusic(), c.result) << what;
     EXPECT_EQ(musicPerformance != nullptr, c.performance) << what;
     EXPECT_EQ(musicLoader != nullptr, c.loader) << what;
     if (c.performance) {
-      EXPECT_EQ(mem.Performances()[0]->soundDevice(), nullptr) << what;
+      EXPECT_EQ(mem.com.Performances()[0]->soundDevice(), nullptr) << what;
     }
     mem.ClearLog();
     ReleaseMusic();

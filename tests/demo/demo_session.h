@@ -122,7 +122,7 @@ inline Session RunSession(const GameOptions& options, std::time_t calendar, cons
   std::memset(&ObjectPool, 0, sizeof ObjectPool);  // as a fresh process has it
   gameOptions = options;
   MemoryPlatform mem;
-  mem.SetCalendarTime(calendar);
+  mem.clock.SetCalendarTime(calendar);
   mem.SetRecording(false);
   platform::Install(mem.Services());
   Session session;
@@ -134,25 +134,25 @@ inline Session RunSession(const GameOptions& options, std::time_t calendar, cons
   }
   int64_t polls = 0;
   int passes = 0, inactiveFor = -1;
-  mem.SetKeyboardHook([&](MemoryPlatform& m) {
+  mem.input.SetKeyboardHook([&](MemoryPlatform& m) {
     if (++polls > 1) session.states.push_back(GameState());
     if (polls == pause.atStep) {
-      m.PostActivate(false);
+      m.windows.PostActivate(false);
       inactiveFor = 0;
     }
     drive(m, polls);
   });
-  mem.SetIdleHook([&](MemoryPlatform& m) {
-    m.AdvanceTime(17);
-    if (++passes == 1) m.PostActivate(true);
+  mem.windows.SetIdleHook([&](MemoryPlatform& m) {
+    m.clock.AdvanceTime(17);
+    if (++passes == 1) m.windows.PostActivate(true);
     if (inactiveFor >= 0 && ++inactiveFor == pause.passes) {
       if (pause.whilePaused) pause.whilePaused();
-      m.PostActivate(true);
+      m.windows.PostActivate(true);
       inactiveFor = -1;
     }
     if (passes == maxPasses) {
       session.endedByItself = false;
-      m.PostQuitMessage(0);
+      m.windows.PostQuitMessage(0);
     }
   });
   session.exitCode = WinMain(1, 0, "", 1);

@@ -20,41 +20,41 @@ constexpr uint8_t kLeftShift = 0x2A;
 // (the keyboard never holds Up or Return itself); Shift is held for a moment; everything is
 // let go at step 900, and Escape ends the game.
 void PlayAGame(MemoryPlatform& m, int64_t step) {
-  if (step == 103) m.SetKey(key::Space, true);
-  if (step == 104) m.SetKey(key::Space, false);
+  if (step == 103) m.input.SetKey(key::Space, true);
+  if (step == 104) m.input.SetKey(key::Space, false);
   if (step >= 160 && step < 900) {
     const int phase = static_cast<int>(step / 90) % 3;
-    m.SetKey(key::Right, phase != 1);
-    m.SetKey(key::Left, phase == 1);
-    m.SetKey(key::Down, phase == 2);
-    m.SetKey(key::Z, step % 8 < 2);
+    m.input.SetKey(key::Right, phase != 1);
+    m.input.SetKey(key::Left, phase == 1);
+    m.input.SetKey(key::Down, phase == 2);
+    m.input.SetKey(key::Z, step % 8 < 2);
   }
   if (step == 300) {
     platform::PadState pad;
     pad.leftY = -20000;  // the stick pushed up
-    m.SetPad(0, pad);
+    m.input.SetPad(0, pad);
   }
   if (step >= 310 && step < 380) {
-    platform::PadState pad = m.Pads().at(0);
+    platform::PadState pad = m.input.Pads().at(0);
     pad.south = step % 10 < 3;
-    m.SetPad(0, pad);
+    m.input.SetPad(0, pad);
   }
-  if (step == 380) m.RemovePad(0);
-  if (step == 500) m.SetKey(kLeftShift, true);
-  if (step == 520) m.SetKey(kLeftShift, false);
-  if (step == 900) m.ReleaseAllKeys();
-  if (step == kEscapeAt) m.PostKeyDown(platform::vk::Escape);
+  if (step == 380) m.input.RemovePad(0);
+  if (step == 500) m.input.SetKey(kLeftShift, true);
+  if (step == 520) m.input.SetKey(kLeftShift, false);
+  if (step == 900) m.input.ReleaseAllKeys();
+  if (step == kEscapeAt) m.windows.PostKeyDown(platform::vk::Escape);
 }
 
 // While a demo plays, the keyboard and a pad hold keys of their own all the time.
 void HoldOtherKeys(MemoryPlatform& m, int64_t step) {
   if (step > 1) return;
-  m.SetKey(key::Up, true);
-  m.SetKey(key::Z, true);
+  m.input.SetKey(key::Up, true);
+  m.input.SetKey(key::Z, true);
   platform::PadState pad;
   pad.dpadRight = true;
   pad.west = true;
-  m.SetPad(1, pad);
+  m.input.SetPad(1, pad);
 }
 
 class DemoTest : public ::testing::Test {

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(textureSlots[0].width == 256 && textureSlots[0].height == 256);
   if (decodes) {
     auto* texture = dynamic_cast<platform::memory::MemoryTexture*>(textureSlots[0].texture);
-    Check(texture != nullptr && mem.MessageBoxes().empty());
+    Check(texture != nullptr && mem.dialogs.MessageBoxes().empty());
     Check(texture->width() == expected.width && texture->height() == expected.height);
     const auto& texels = texture->pixels();
     Check(texels.size() == expected.pixels.size());
@@ -68,13 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearFrame();
     if (BeginFrame()) {
       DrawQuadPacked(0, 0, 1, 1, 0, 0, 0xFFFFFFFFu, 0, 0, 256, 256, 0, 0);
-      Check(mem.Draws().size() == 1 && mem.Draws()[0].quad.texture == texture->id());
+      Check(mem.graphics.Draws().size() == 1 &&
+            mem.graphics.Draws()[0].quad.texture == texture->id());
       EndFrame();
     }
     PresentFrame();
   } else {
-    Check(textureSlots[0].texture == nullptr && mem.MessageBoxes().size() == 1);
-    const platform::memory::MessageBoxRecord& box = mem.MessageBoxes()[0];
+    Check(textureSlots[0].texture == nullptr && mem.dialogs.MessageBoxes().size() == 1);
+    const platform::memory::MessageBoxRecord& box = mem.dialogs.MessageBoxes()[0];
     Check(box.text == path && box.hasCaption && box.caption.empty());
   }
 

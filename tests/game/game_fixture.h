@@ -79,7 +79,7 @@ class GameTest : public ::testing::Test {
 
   std::vector<Sprite> Drawn() const {
     std::vector<Sprite> out;
-    for (const platform::memory::DrawRecord& record : mem.Draws()) {
+    for (const platform::memory::DrawRecord& record : mem.graphics.Draws()) {
       if (record.kind != platform::memory::DrawKind::Quad) continue;
       const auto& v = record.quad.v;  // top-left, top-right, bottom-right, ..., bottom-left
       Sprite s{};
@@ -104,8 +104,9 @@ class GameTest : public ::testing::Test {
   // The sound slots played since the last call, in order.
   std::vector<int> TakeSounds() {
     std::vector<int> slots;
-    for (const platform::memory::PlayRecord& play : mem.Plays()) slots.push_back(play.bufferId);
-    mem.ClearPlays();
+    for (const platform::memory::PlayRecord& play : mem.sound.Plays())
+      slots.push_back(play.bufferId);
+    mem.sound.ClearPlays();
     return slots;
   }
 

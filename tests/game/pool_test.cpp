@@ -73,7 +73,7 @@ TEST_F(PoolTest, PlacesTheSpriteByCentreScrollAndDepth) {
   EXPECT_EQ(s.color, 0x80112233u);
   EXPECT_TRUE(s.additive);
   // Nearest-texel sampling for every object.
-  EXPECT_EQ(mem.Device()->stageState(0, platform::gfx::TextureStageState::MagFilter),
+  EXPECT_EQ(mem.graphics.Device()->stageState(0, platform::gfx::TextureStageState::MagFilter),
             platform::gfx::FilterPoint);
 }
 

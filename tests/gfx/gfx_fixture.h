@@ -40,13 +40,13 @@ class GfxTest : public ::testing::Test {
   // The quads drawn since the frame began.
   std::vector<platform::memory::QuadDraw> Quads() const {
     std::vector<platform::memory::QuadDraw> quads;
-    for (const auto& draw : mem.Draws())
+    for (const auto& draw : mem.graphics.Draws())
       if (draw.kind == platform::memory::DrawKind::Quad) quads.push_back(draw.quad);
     return quads;
   }
   std::vector<platform::memory::TextDraw> Texts() const {
     std::vector<platform::memory::TextDraw> texts;
-    for (const auto& draw : mem.Draws())
+    for (const auto& draw : mem.graphics.Draws())
       if (draw.kind == platform::memory::DrawKind::Text) texts.push_back(draw.text);
     return texts;
   }

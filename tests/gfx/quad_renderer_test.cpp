@@ -143,7 +143,7 @@ TEST_F(QuadRendererTest, StateChangesInTheirOrder) {
   EXPECT_EQ(mem.Log(), expected);
 
   // What stays behind: blending on, the factors and filters of the last quad.
-  platform::memory::MemoryDevice* device = mem.Device();
+  platform::memory::MemoryDevice* device = mem.graphics.Device();
   using platform::gfx::RenderState;
   using platform::gfx::TextureStageState;
   EXPECT_EQ(device->renderState(RenderState::AlphaBlendEnable), 1u);

@@ -27,15 +27,15 @@ TEST_F(TextTest, ThreeFontsDescribedMadeAndTheirDescriptionsDeleted) {
       "CreateFont 1", "CreateFont 2", "CreateFont 3",
       "DeleteObject 1", "DeleteObject 2", "DeleteObject 3"};
   EXPECT_EQ(mem.Log(), expected);
-  EXPECT_TRUE(mem.GdiFonts().empty());
+  EXPECT_TRUE(mem.graphics.GdiFonts().empty());
 
   const int32_t heights[] = {12, 32, 48};
-  ASSERT_EQ(mem.Fonts().size(), 3u);
+  ASSERT_EQ(mem.graphics.Fonts().size(), 3u);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     ASSERT_NE(fonts[i], nullptr);
-    EXPECT_EQ(fonts[i], mem.Fonts()[i].get());
-    const platform::gfx::FontDescription& d = mem.Fonts()[i]->description();
+    EXPECT_EQ(fonts[i], mem.graphics.Fonts()[i].get());
+    const platform::gfx::FontDescription& d = mem.graphics.Fonts()[i]->description();
     EXPECT_EQ(d.height, heights[i]);
     EXPECT_EQ(d.width, 0);
     EXPECT_EQ(d.escapement, 0);

@@ -97,23 +97,23 @@ class BadResources : public ::testing::Test {
     platform::Install(mem.Services());
     fs::current_path(dir_);
     run.started = StartUp();
-    run.boxes = mem.MessageBoxes();
+    run.boxes = mem.dialogs.MessageBoxes();
     run.texture = textureSlots[0].texture != nullptr;
     for (int i = 0; i < 5; ++i) run.sounds[i] = soundSlots[i] != nullptr;
     if (run.started) {
       EXPECT_EQ(textureSlots[0].width, 256u);
       EXPECT_EQ(textureSlots[0].height, 256u);
-      mem.PostActivate(true);
+      mem.windows.PostActivate(true);
       platform::Message message;
-      while (mem.PeekMessage(message)) mem.DispatchMessage(message);
+      while (mem.windows.PeekMessage(message)) mem.windows.DispatchMessage(message);
       for (int step = 1; step <= steps; ++step) {
-        mem.ReleaseAllKeys();
-        if (step == kSpaceStep) mem.SetKey(key::Space, true);
-        if (step > kFirstPlayStep && step % 20 == 0) mem.SetKey(key::Z, true);
+        mem.input.ReleaseAllKeys();
+        if (step == kSpaceStep) mem.input.SetKey(key::Space, true);
+        if (step > kFirstPlayStep && step % 20 == 0) mem.input.SetKey(key::Z, true);
         RunStep();
         ++run.steps;
         int quads = 0;
-        for (const platform::memory::DrawRecord& draw : mem.Draws()) {
+        for (const platform::memory::DrawRecord& draw : mem.graphics.Draws()) {
           if (draw.kind != DrawKind::Quad) continue;
           ++quads;
           ++(draw.quad.texture < 0 ? run.untexturedQuads : run.texturedQuads);
@@ -122,7 +122,7 @@ class BadResources : public ::testing::Test {
       }
       run.playing = currentScene == 1 && playState == 1 && ObjectPool.slots[0].active &&
                     ObjectPool.slots[0].kind == 0;
-      mem.ShowCursor(true);
+      mem.cursor.ShowCursor(true);
       Shutdown();
     }
     run.errors = mem.Errors();

@@ -58,15 +58,15 @@ class Gamepad : public InputFixture {
  protected:
   // One poll from rest with only this pad connected, and one with only these keys held.
   std::string PollPadFromRest(const PadState& pad) {
-    mem.RemovePad(0);
+    mem.input.RemovePad(0);
     Poll();
-    mem.SetPad(0, pad);
+    mem.input.SetPad(0, pad);
     const std::string reading = Describe(Poll());
-    mem.RemovePad(0);
+    mem.input.RemovePad(0);
     return reading;
   }
   std::string PollKeysFromRest(const std::vector<uint8_t>& keys) {
-    mem.RemovePad(0);
+    mem.input.RemovePad(0);
     Poll();
     return Describe(Poll(keys));
   }
@@ -170,12 +170,12 @@ TEST_F(Gamepad, ButtonsAndTheirEdgesAsTheirKeys) {
       {Buttons(false, true, false), {key::X}},
   };
   std::vector<std::string> fromPad, fromKeys;
-  mem.SetPad(0, {});
+  mem.input.SetPad(0, {});
   for (const Step& s : steps) {
-    mem.SetPad(0, s.pad);
+    mem.input.SetPad(0, s.pad);
     fromPad.push_back(Describe(Poll()));
   }
-  mem.RemovePad(0);
+  mem.input.RemovePad(0);
   InputState = {};
   for (const Step& s : steps) fromKeys.push_back(Describe(Poll(s.keys)));
   EXPECT_EQ(fromPad, fromKeys);
@@ -208,46 +208,46 @@ TEST_F(Gamepad, PadAndKeyboardTogetherAreTwoKeysHeldTogether) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    mem.RemovePad(0);
+    mem.input.RemovePad(0);
     Poll();
-    mem.SetPad(0, c.pad);
+    mem.input.SetPad(0, c.pad);
     const std::string together = Describe(Poll(c.keyboard));
     EXPECT_EQ(together, PollKeysFromRest(c.same));
   }
 
   // A button held on one and pressed on the other gives one edge only, either way round.
-  mem.RemovePad(0);
+  mem.input.RemovePad(0);
   Poll();
   EXPECT_EQ(Poll({key::Z}).pressed.buttonA, 1);
-  mem.SetPad(0, Buttons(true, false, false));
+  mem.input.SetPad(0, Buttons(true, false, false));
   EXPECT_EQ(Poll({key::Z}).pressed.buttonA, 0);
   EXPECT_EQ(Poll().pressed.buttonA, 0);  // Z let go, the pad still holds it
   EXPECT_EQ(Poll({key::Return}).current.buttonA, 1);
-  mem.SetPad(0, {});
+  mem.input.SetPad(0, {});
   EXPECT_EQ(Poll().current.buttonA, 0);
 
   // Two pads are two more keyboards.
-  mem.SetPad(0, Dpad(false, false, true, false));
-  mem.SetPad(3, Stick(0, FullNegative));
+  mem.input.SetPad(0, Dpad(false, false, true, false));
+  mem.input.SetPad(3, Stick(0, FullNegative));
   EXPECT_EQ(Poll().current.direction, 7);
-  mem.RemovePad(3);
+  mem.input.RemovePad(3);
   EXPECT_EQ(Poll().current.direction, 4);
 }
 
 TEST_F(Gamepad, UnpluggingReleasesWhatThePadHeld) {
   PadState pad = Dpad(false, false, false, true);
   pad.south = true;
-  mem.SetPad(0, pad);
+  mem.input.SetPad(0, pad);
   Poll();
   const InputStateRecord& first = Poll();
   EXPECT_EQ(first.current.direction, 6);
   EXPECT_EQ(first.current.buttonA, 1);
-  mem.RemovePad(0);
+  mem.input.RemovePad(0);
   EXPECT_EQ(Describe(Poll()), "current dir 5 A0 B0 C0 D0, pressed dir 5 A0 B0 C0 D0");
   // The keyboard goes on as before, and a pad plugged in again gives fresh edges.
   EXPECT_EQ(Poll({key::Up}).current.direction, 8);
   Poll();
-  mem.SetPad(1, pad);
+  mem.input.SetPad(1, pad);
   EXPECT_EQ(Describe(Poll()), "current dir 6 A1 B0 C0 D0, pressed dir 6 A1 B0 C0 D0");
 }
 

@@ -30,8 +30,8 @@ class InputFixture : public testing::Test {
   // Holds exactly these keys (any pads stay as they are) and polls once, the client area
   // at the screen's corner.
   const InputStateRecord& Poll(const std::vector<uint8_t>& keys = {}) {
-    mem.ReleaseAllKeys();
-    for (uint8_t key : keys) mem.SetKey(key, true);
+    mem.input.ReleaseAllKeys();
+    for (uint8_t key : keys) mem.input.SetKey(key, true);
     PollInput(0, 0);
     return InputState;
   }

@@ -85,11 +85,11 @@ TEST_F(Input, ButtonsFromTheirKeys) {
 }
 
 TEST_F(Input, KeyStateByteCountsOnlyWithBitSeven) {
-  mem.ReleaseAllKeys();
-  platform::memory::MemoryPlatform::KeyArray keys{};
+  mem.input.ReleaseAllKeys();
+  platform::memory::MemoryInput::KeyArray keys{};
   keys[key::Up] = 0x7F;  // everything but bit 7
   keys[key::Z] = 0x80;
-  mem.SetKeys(keys);
+  mem.input.SetKeys(keys);
   PollInput(0, 0);
   EXPECT_EQ(InputState.current.direction, 5);
   EXPECT_EQ(InputState.current.buttonA, 1);
@@ -105,8 +105,8 @@ struct EdgeStep {
 void RunEdges(MemoryPlatform& mem, const std::vector<EdgeStep>& steps) {
   int n = 0;
   for (const EdgeStep& s : steps) {
-    mem.ReleaseAllKeys();
-    for (uint8_t key : s.keys) mem.SetKey(key, true);
+    mem.input.ReleaseAllKeys();
+    for (uint8_t key : s.keys) mem.input.SetKey(key, true);
     PollInput(0, 0);
     ++n;
     EXPECT_EQ(InputState.current.direction, s.direction) << "poll " << n;
@@ -228,7 +228,7 @@ TEST_F(Input, CursorRelativeToTheClientAreaClampedInclusive) {
       {{INT32_MAX, INT32_MIN}, INT32_MIN, INT32_MAX, 640, 0},
   };
   for (const Case& c : cases) {
-    mem.SetCursorPos(c.cursor);
+    mem.cursor.SetPosition(c.cursor);
     PollInput(c.left, c.top);
     EXPECT_EQ(InputState.current.cursorX, c.x) << c.cursor.x << "," << c.cursor.y;
     EXPECT_EQ(InputState.current.cursorY, c.y) << c.cursor.x << "," << c.cursor.y;
@@ -236,12 +236,12 @@ TEST_F(Input, CursorRelativeToTheClientAreaClampedInclusive) {
     EXPECT_EQ(InputState.pressed.cursorY, 0);
   }
   // Read even when the keyboard is not, and copied into previous with the rest.
-  mem.SetCursorPos({10, 20});
+  mem.cursor.SetPosition({10, 20});
   mem.Fail("Acquire", input::InputLost);
   PollInput(0, 0);
   EXPECT_EQ(InputState.current.cursorX, 10);
   EXPECT_EQ(InputState.current.cursorY, 20);
-  mem.SetCursorPos({30, 40});
+  mem.cursor.SetPosition({30, 40});
   PollInput(0, 0);
   EXPECT_EQ(InputState.previous.cursorX, 10);
   EXPECT_EQ(InputState.previous.cursorY, 20);

@@ -27,24 +27,24 @@ using namespace platform::gfx;
 TEST(MemoryPlatformAllocation, NoAllocationPerCallWithRecordingOff) {
   memory::MemoryPlatform mem;
   Install(mem.Services());
-  Direct3D* d3d = mem.Direct3DCreate(SdkVersion);
+  Direct3D* d3d = mem.graphics.Direct3DCreate(SdkVersion);
   Device* device = nullptr;
   ASSERT_EQ(d3d->CreateDevice(0, DeviceType::Hardware, 1, create::HardwareVertexProcessing,
                               PresentParameters{}, &device),
             Ok);
   Sprite* sprite = nullptr;
-  mem.CreateSprite(device, &sprite);
+  mem.graphics.CreateSprite(device, &sprite);
   FontDescription description;
   description.height = 12;
   Font* font = nullptr;
-  mem.CreateFont(device, mem.CreateGdiFont(description), &font);
+  mem.graphics.CreateFont(device, mem.graphics.CreateGdiFont(description), &font);
   input::DirectInput* directInput = nullptr;
-  mem.DirectInputCreate(input::Version, &directInput);
+  mem.input.DirectInputCreate(input::Version, &directInput);
   input::KeyboardDevice* keyboard = nullptr;
   directInput->CreateDevice(input::DeviceKind::SystemKeyboard, &keyboard);
   keyboard->SetDataFormat(input::DataFormat::Keyboard);
   sound::Device* soundDevice = nullptr;
-  mem.DirectSoundCreate(&soundDevice);
+  mem.sound.DirectSoundCreate(&soundDevice);
   sound::WaveFormat format{sound::FormatPcm, 1, 8000, 8000, 1, 8, 0};
   sound::BufferDescription bufferDescription{36, 0xE2, 64, 0, &format, {}};
   sound::Buffer* buffer = nullptr;
@@ -59,10 +59,10 @@ TEST(MemoryPlatformAllocation, NoAllocationPerCallWithRecordingOff) {
   Message message;
   counting = true;
   for (int step = 0; step < 1000; ++step) {
-    mem.PeekMessage(message);
-    mem.TimeMs();
-    mem.GetCursorPos();
-    mem.ClientToScreen(1, Point{});
+    mem.windows.PeekMessage(message);
+    mem.clock.TimeMs();
+    mem.cursor.GetCursorPos();
+    mem.windows.ClientToScreen(1, Point{});
     keyboard->Acquire();
     keyboard->GetDeviceState(256, keys);
     device->Clear(0, nullptr, ClearTarget, 0, 1.0f, 0);
@@ -87,7 +87,7 @@ TEST(MemoryPlatformAllocation, NoAllocationPerCallWithRecordingOff) {
   counting = false;
   EXPECT_EQ(allocations, 0);
   EXPECT_TRUE(mem.Log().empty());
-  EXPECT_TRUE(mem.Draws().empty());
-  EXPECT_EQ(mem.Device()->presentCount(), 1000);
-  EXPECT_EQ(mem.Buffers()[0]->playCount(), 1000);
+  EXPECT_TRUE(mem.graphics.Draws().empty());
+  EXPECT_EQ(mem.graphics.Device()->presentCount(), 1000);
+  EXPECT_EQ(mem.sound.Buffers()[0]->playCount(), 1000);
 }

@@ -12,7 +12,7 @@ TEST(MemoryKeyboard, AcquireAndStateFollowTheTest) {
   MemoryPlatform mem;
   Install(mem.Services());
   input::DirectInput* directInput = nullptr;
-  ASSERT_EQ(mem.DirectInputCreate(input::Version, &directInput), Ok);
+  ASSERT_EQ(mem.input.DirectInputCreate(input::Version, &directInput), Ok);
   input::KeyboardDevice* keyboard = nullptr;
   ASSERT_EQ(directInput->CreateDevice(input::DeviceKind::SystemKeyboard, &keyboard), Ok);
   EXPECT_LT(keyboard->Acquire(), 0);  // no data format yet
@@ -22,18 +22,18 @@ TEST(MemoryKeyboard, AcquireAndStateFollowTheTest) {
   EXPECT_EQ(keyboard->Acquire(), Ok);
   EXPECT_EQ(keyboard->Acquire(), NoEffect);
 
-  mem.SetKey(0xC8, true);
+  mem.input.SetKey(0xC8, true);
   ASSERT_EQ(keyboard->GetDeviceState(256, keys), Ok);
   EXPECT_EQ(keys[0xC8], 0x80);
   EXPECT_EQ(keys[0xD0], 0);
 
   // Queued arrays, one per poll; the last one stays held.
-  MemoryPlatform::KeyArray z{}, none{};
+  memory::MemoryInput::KeyArray z{}, none{};
   z[0x2C] = 0x80;
-  mem.QueueKeys(z);
-  mem.QueueKeys(none);
+  mem.input.QueueKeys(z);
+  mem.input.QueueKeys(none);
   int hookCalls = 0;
-  mem.SetKeyboardHook([&hookCalls](MemoryPlatform&) { ++hookCalls; });
+  mem.input.SetKeyboardHook([&hookCalls](MemoryPlatform&) { ++hookCalls; });
   const uint8_t expected[] = {0x80, 0, 0};
   for (uint8_t held : expected) {
     ASSERT_EQ(keyboard->GetDeviceState(256, keys), Ok);
@@ -41,7 +41,7 @@ TEST(MemoryKeyboard, AcquireAndStateFollowTheTest) {
     EXPECT_EQ(keys[0xC8], 0);
   }
   EXPECT_EQ(hookCalls, 3);
-  EXPECT_EQ(mem.KeyboardPolls(), 4);
+  EXPECT_EQ(mem.input.KeyboardPolls(), 4);
 
   mem.Fail("Acquire", input::InputLost);
   mem.Fail("GetDeviceState", input::InputLost);
@@ -62,9 +62,9 @@ TEST(MemorySound, BuffersCheckTheFormatKeepUnlockedBytesAndLogPlays) {
   Install(mem.Services());
   mem.Fail("DirectSoundCreate", sound::NoDriver);
   sound::Device* device = reinterpret_cast<sound::Device*>(1);
-  EXPECT_EQ(mem.DirectSoundCreate(&device), sound::NoDriver);
+  EXPECT_EQ(mem.sound.DirectSoundCreate(&device), sound::NoDriver);
   EXPECT_EQ(device, nullptr);
-  ASSERT_EQ(mem.DirectSoundCreate(&device), sound::SoundOk);
+  ASSERT_EQ(mem.sound.DirectSoundCreate(&device), sound::SoundOk);
 
   sound::WaveFormat format{sound::FormatPcm, 1, 11025, 22050, 2, 16, 0};
   sound::BufferDescription description;
@@ -78,7 +78,7 @@ TEST(MemorySound, BuffersCheckTheFormatKeepUnlockedBytesAndLogPlays) {
   description.bufferBytes = 8;
   ASSERT_EQ(device->CreateSoundBuffer(description, &buffer), sound::SoundOk);
   format.channels = 2;  // the buffer keeps its own copy of the format
-  EXPECT_EQ(mem.Buffers()[0]->format().channels, 1);
+  EXPECT_EQ(mem.sound.Buffers()[0]->format().channels, 1);
 
   void *r1, *r2;
   uint32_t n1, n2;
@@ -87,12 +87,13 @@ TEST(MemorySound, BuffersCheckTheFormatKeepUnlockedBytesAndLogPlays) {
   EXPECT_EQ(n2, 0u);
   EXPECT_EQ(r2, nullptr);
   std::memcpy(r1, "ABCDEFGH", 8);
-  EXPECT_EQ(mem.Buffers()[0]->bytes()[0], 0);  // nothing is kept before Unlock
+  EXPECT_EQ(mem.sound.Buffers()[0]->bytes()[0], 0);  // nothing is kept before Unlock
   ASSERT_EQ(buffer->Unlock(r1, n1, r2, n2), sound::SoundOk);
-  EXPECT_EQ(std::string(mem.Buffers()[0]->bytes().begin(), mem.Buffers()[0]->bytes().end()),
-            "ABCDEFGH");
+  EXPECT_EQ(
+      std::string(mem.sound.Buffers()[0]->bytes().begin(), mem.sound.Buffers()[0]->bytes().end()),
+      "ABCDEFGH");
 
-  mem.LoseSoundBuffers();
+  mem.sound.LoseBuffers();
   EXPECT_EQ(buffer->Lock(0, 8, &r1, &n1, &r2, &n2, sound::LockFromWriteCursor),
             sound::BufferLost);
   EXPECT_EQ(buffer->Play(0, 0, 0), sound::BufferLost);
@@ -103,9 +104,9 @@ TEST(MemorySound, BuffersCheckTheFormatKeepUnlockedBytesAndLogPlays) {
   buffer->SetCurrentPosition(0);
   buffer->Play(0, 0, 0);
   buffer->Play(0, 0, 0);
-  ASSERT_EQ(mem.Plays().size(), 2u);
-  EXPECT_EQ(mem.Plays()[1].buffer, buffer);
-  EXPECT_EQ(mem.Plays()[1].sequence, 1u);
+  ASSERT_EQ(mem.sound.Plays().size(), 2u);
+  EXPECT_EQ(mem.sound.Plays()[1].buffer, buffer);
+  EXPECT_EQ(mem.sound.Plays()[1].sequence, 1u);
   EXPECT_EQ(mem.FindLines("Play").front(), "Play 0 0 0 0x0");
   buffer->Release();
   device->Release();

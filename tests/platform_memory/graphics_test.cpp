@@ -20,7 +20,7 @@ struct DeviceFixture : ::testing::Test {
   Device* device = nullptr;
   void SetUp() override {
     Install(mem.Services());
-    d3d = mem.Direct3DCreate(SdkVersion);
+    d3d = mem.graphics.Direct3DCreate(SdkVersion);
     ASSERT_NE(d3d, nullptr);
     PresentParameters parameters;
     parameters.backBufferWidth = 640;
@@ -31,7 +31,7 @@ struct DeviceFixture : ::testing::Test {
                                 parameters, &device),
               Ok);
   }
-  MemoryDevice& memoryDevice() { return *mem.Device(); }
+  MemoryDevice& memoryDevice() { return *mem.graphics.Device(); }
   testsupport::ScratchDir scratch;
 };
 
@@ -51,7 +51,7 @@ TEST_F(DeviceFixture, CreateDeviceVariantsFailByRule) {
   EXPECT_EQ(d3d->CreateDevice(0, DeviceType::Reference, 1, create::SoftwareVertexProcessing,
                               parameters, &other),
             Ok);
-  EXPECT_EQ(mem.Device()->type(), DeviceType::Reference);
+  EXPECT_EQ(mem.graphics.Device()->type(), DeviceType::Reference);
   EXPECT_EQ(mem.FindLines("CreateDevice"),
             (std::vector<std::string>{"CreateDevice Hardware 0x40", "CreateDevice Hardware 0x40",
                                       "CreateDevice Hardware 0x20",
@@ -64,7 +64,7 @@ TEST_F(DeviceFixture, CreateDeviceVariantsFailByRule) {
 
 TEST_F(DeviceFixture, LossAnswersLostThenNotResetUntilReset) {
   device->SetRenderState(RenderState::ZWriteEnable, 0);
-  mem.LoseDevice(2);
+  mem.graphics.LoseDevice(2);
   EXPECT_EQ(device->Present(), DeviceLost);
   EXPECT_EQ(device->TestCooperativeLevel(), DeviceLost);
   PresentParameters full;
@@ -89,7 +89,7 @@ TEST_F(DeviceFixture, LossAnswersLostThenNotResetUntilReset) {
 
 TEST_F(DeviceFixture, SpriteBeginSetsItsStateAndEndRestoresIt) {
   Sprite* sprite = nullptr;
-  ASSERT_EQ(mem.CreateSprite(device, &sprite), Ok);
+  ASSERT_EQ(mem.graphics.CreateSprite(device, &sprite), Ok);
   device->SetRenderState(RenderState::ZEnable, ZTrue);
   device->SetTextureStageState(0, TextureStageState::ColorOp, OpSelectArg2);
   device->SetTextureStageState(0, TextureStageState::AlphaArg2, ArgCurrent);
@@ -134,13 +134,13 @@ TEST_F(DeviceFixture, SpriteBeginSetsItsStateAndEndRestoresIt) {
 TEST_F(DeviceFixture, DrawsAreRecordedInOrderPerFrame) {
   FontDescription description;
   description.height = 32;
-  const FontHandle gdi = mem.CreateGdiFont(description);
+  const FontHandle gdi = mem.graphics.CreateGdiFont(description);
   Font* font = nullptr;
-  ASSERT_EQ(mem.CreateFont(device, gdi, &font), Ok);
-  mem.DeleteObject(gdi);  // the font keeps its own copy
-  EXPECT_EQ(mem.CreateFont(device, gdi, &font), InvalidCall);
-  ASSERT_NE(mem.Fonts().size(), 0u);
-  font = mem.Fonts()[0].get();
+  ASSERT_EQ(mem.graphics.CreateFont(device, gdi, &font), Ok);
+  mem.graphics.DeleteObject(gdi);  // the font keeps its own copy
+  EXPECT_EQ(mem.graphics.CreateFont(device, gdi, &font), InvalidCall);
+  ASSERT_NE(mem.graphics.Fonts().size(), 0u);
+  font = mem.graphics.Fonts()[0].get();
 
   TransformedVertex v[6] = {};
   for (int i = 0; i < 6; ++i) v[i] = {float(i), 2.0f * i, 0, 1, 0xFF808080u, 0, 0.5f, 0.25f};
@@ -157,7 +157,7 @@ TEST_F(DeviceFixture, DrawsAreRecordedInOrderPerFrame) {
     ASSERT_EQ(device->EndScene(), Ok);
   }
   EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, 32), InvalidCall);
-  const auto draws = mem.Draws();
+  const auto draws = mem.graphics.Draws();
   ASSERT_EQ(draws.size(), 3u);  // only the second frame's
   ASSERT_EQ(draws[0].kind, memory::DrawKind::Quad);
   const memory::QuadDraw& quad = draws[0].quad;
@@ -175,7 +175,7 @@ TEST_F(DeviceFixture, DrawsAreRecordedInOrderPerFrame) {
   EXPECT_EQ(draws[1].text.color, 0x80FFFFFFu);
   EXPECT_EQ(draws[1].text.fontHeight, 32);
   EXPECT_EQ(draws[2].text.text, "abc");
-  EXPECT_EQ(mem.Frame(), 2u);
+  EXPECT_EQ(mem.graphics.Frame(), 2u);
   EXPECT_EQ(memoryDevice().beginSceneCount(), 2);
 }
 
@@ -187,8 +187,8 @@ TEST_F(DeviceFixture, TextureFromFileAppliesTheColourKey) {
   bmp.pixels = bmptest::Rows({{0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 1}});
   const std::string path = scratch.Write("keyed.bmp", bmp.Build());
   Texture* texture = nullptr;
-  ASSERT_EQ(mem.CreateTextureFromFile(device, path.c_str(), 0xFF000000, &texture), Ok);
-  memory::MemoryTexture* t = mem.Texture(0);
+  ASSERT_EQ(mem.graphics.CreateTextureFromFile(device, path.c_str(), 0xFF000000, &texture), Ok);
+  memory::MemoryTexture* t = mem.graphics.Texture(0);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t, texture);
   EXPECT_EQ(t->width(), 3);
@@ -204,8 +204,8 @@ TEST_F(DeviceFixture, TextureFromFileAppliesTheColourKey) {
   const std::string brokenPath = scratch.Write("broken.bmp", broken);
   for (const std::string& name : {brokenPath, scratch.File("missing.bmp")}) {
     texture = reinterpret_cast<Texture*>(1);
-    EXPECT_LT(mem.CreateTextureFromFile(device, name.c_str(), 0xFF000000, &texture), 0);
+    EXPECT_LT(mem.graphics.CreateTextureFromFile(device, name.c_str(), 0xFF000000, &texture), 0);
     EXPECT_EQ(texture, nullptr);
   }
-  EXPECT_EQ(mem.Textures().size(), 1u);
+  EXPECT_EQ(mem.graphics.Textures().size(), 1u);
 }

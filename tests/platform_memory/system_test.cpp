@@ -54,15 +54,15 @@ TEST(MemoryPlatformLog, FailureRulesMatchWholeWordsAndCountDown) {
   Install(mem.Services());
   mem.Fail("CoInitialize", platform::Fail, 2);
   mem.Fail("CoCreateInstance Loader", NoInterface, memory::Forever);
-  EXPECT_EQ(mem.CoInitialize(), platform::Fail);
-  EXPECT_EQ(mem.CoInitialize(), platform::Fail);
-  EXPECT_EQ(mem.CoInitialize(), Ok);  // the rule is used up
+  EXPECT_EQ(mem.com.CoInitialize(), platform::Fail);
+  EXPECT_EQ(mem.com.CoInitialize(), platform::Fail);
+  EXPECT_EQ(mem.com.CoInitialize(), Ok);  // the rule is used up
   void* object = reinterpret_cast<void*>(1);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(mem.CoCreateInstance(music::ObjectClass::Loader, &object), NoInterface);
+    EXPECT_EQ(mem.com.CoCreateInstance(music::ObjectClass::Loader, &object), NoInterface);
     EXPECT_EQ(object, nullptr);
   }
-  EXPECT_EQ(mem.CoCreateInstance(music::ObjectClass::Performance, &object), Ok);
+  EXPECT_EQ(mem.com.CoCreateInstance(music::ObjectClass::Performance, &object), Ok);
   EXPECT_NE(object, nullptr);
   EXPECT_EQ(mem.CountLines("CoInitialize"), 3);
   EXPECT_EQ(mem.CountLines("CoCreateInstance"), 4);
@@ -70,18 +70,18 @@ TEST(MemoryPlatformLog, FailureRulesMatchWholeWordsAndCountDown) {
 
   // A rule is a whole prefix of words: "Sleep 1" is not a prefix of "Sleep 18".
   mem.Fail("Sleep 1", platform::Fail, memory::Forever);
-  mem.SetTime(0xFFFFFFF0u);
-  mem.Sleep(18);
-  EXPECT_EQ(mem.Now(), 2u);  // wrapped
-  mem.Sleep(1);              // fails: does nothing
-  EXPECT_EQ(mem.Now(), 2u);
+  mem.clock.SetTime(0xFFFFFFF0u);
+  mem.clock.Sleep(18);
+  EXPECT_EQ(mem.clock.Now(), 2u);  // wrapped
+  mem.clock.Sleep(1);              // fails: does nothing
+  EXPECT_EQ(mem.clock.Now(), 2u);
   EXPECT_EQ(mem.FindLines("Sleep"), (std::vector<std::string>{"Sleep 18", "Sleep 1"}));
 
   // Without recording nothing is logged, but rules still apply.
   mem.ClearLog();
   mem.SetRecording(false);
-  mem.Sleep(1);
-  EXPECT_EQ(mem.Now(), 2u);
+  mem.clock.Sleep(1);
+  EXPECT_EQ(mem.clock.Now(), 2u);
   EXPECT_TRUE(mem.Log().empty());
   EXPECT_TRUE(mem.Errors().empty());
 }
@@ -105,18 +105,18 @@ TEST(MemoryPlatformDialog, ScriptClicksUntilEndDialog) {
     MemoryPlatform mem;
     Install(mem.Services());
     chosenMode = 1;
-    mem.SetDialogScript(c.script);
-    EXPECT_EQ(mem.DialogBox(modeDialog, ModeProc), c.result);
+    mem.dialogs.SetScript(c.script);
+    EXPECT_EQ(mem.dialogs.DialogBox(modeDialog, ModeProc), c.result);
     EXPECT_EQ(chosenMode, c.mode);
-    EXPECT_EQ(mem.IsDialogButtonChecked(1002), c.windowChecked);
-    EXPECT_EQ(mem.IsDialogButtonChecked(1003), !c.windowChecked);
+    EXPECT_EQ(mem.dialogs.IsButtonChecked(1002), c.windowChecked);
+    EXPECT_EQ(mem.dialogs.IsButtonChecked(1003), !c.windowChecked);
     EXPECT_TRUE(mem.Errors().empty());
   }
   MemoryPlatform mem;
   Install(mem.Services());
   mem.Fail("DialogBox", -1);
-  EXPECT_EQ(mem.DialogBox(modeDialog, ModeProc), -1);
-  mem.EndDialog(0x1001, 1006);  // no dialog is running
+  EXPECT_EQ(mem.dialogs.DialogBox(modeDialog, ModeProc), -1);
+  mem.dialogs.EndDialog(0x1001, 1006);  // no dialog is running
   EXPECT_EQ(mem.Errors().size(), 1u);
 }
 
@@ -125,39 +125,38 @@ TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
   Install(mem.Services());
   seen.clear();
   const char* name = " - Nakrulen - ";
-  ASSERT_TRUE(mem.RegisterClass(WindowClass{3, RecordingProc, 0, name}));
-  const Rect grown = mem.AdjustWindowRect(Rect{0, 0, 640, 480},
-                                          style::Popup | style::Caption | style::SysMenu);
+  ASSERT_TRUE(mem.windows.RegisterClass(WindowClass{3, RecordingProc, 0, name}));
+  const Rect grown = mem.windows.AdjustWindowRect(Rect{0, 0, 640, 480},
+                                                  style::Popup | style::Caption | style::SysMenu);
   EXPECT_EQ(grown.left, -3);
   EXPECT_EQ(grown.top, -26);
   EXPECT_EQ(grown.right, 643);
   EXPECT_EQ(grown.bottom, 483);
-  const Rect bare = mem.AdjustWindowRect(Rect{0, 0, 640, 480}, style::Popup);
+  const Rect bare = mem.windows.AdjustWindowRect(Rect{0, 0, 640, 480}, style::Popup);
   EXPECT_EQ(bare.right - bare.left, 640);
 
-  const WindowHandle window =
-      mem.CreateWindow(name, name, style::Visible | style::SysMenu | style::MinimizeBox, 640,
-                       300, 646, 509);
+  const WindowHandle window = mem.windows.CreateWindow(
+      name, name, style::Visible | style::SysMenu | style::MinimizeBox, 640, 300, 646, 509);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(seen, (std::vector<uint32_t>{msg::Create}));
   // An overlapped window gets a caption: its client area is the 640 x 480 asked for.
-  const Rect client = mem.GetClientRect(window);
+  const Rect client = mem.windows.GetClientRect(window);
   EXPECT_EQ(client.right, 640);
   EXPECT_EQ(client.bottom, 480);
-  const Point corner = mem.ClientToScreen(window, Point{0, 0});
+  const Point corner = mem.windows.ClientToScreen(window, Point{0, 0});
   EXPECT_EQ(corner.x, 643);
   EXPECT_EQ(corner.y, 326);
 
-  mem.SetWindowStyle(window, style::Popup);
-  mem.SetWindowPos(window, 0, 0, 1920, 1080, true);
-  EXPECT_EQ(mem.GetClientRect(window).right, 1920);
-  EXPECT_EQ(mem.ClientToScreen(window, Point{5, 6}).y, 6);
-  EXPECT_TRUE(mem.Window(window)->shown);
-  mem.UpdateWindow(window);
-  EXPECT_EQ(mem.Window(window)->updates, 1);
+  mem.windows.SetWindowStyle(window, style::Popup);
+  mem.windows.SetWindowPos(window, 0, 0, 1920, 1080, true);
+  EXPECT_EQ(mem.windows.GetClientRect(window).right, 1920);
+  EXPECT_EQ(mem.windows.ClientToScreen(window, Point{5, 6}).y, 6);
+  EXPECT_TRUE(mem.windows.Window(window)->shown);
+  mem.windows.UpdateWindow(window);
+  EXPECT_EQ(mem.windows.Window(window)->updates, 1);
 
   // An unknown class makes no window and sends nothing.
-  EXPECT_EQ(mem.CreateWindow("other", "", 0, 0, 0, 1, 1), 0u);
+  EXPECT_EQ(mem.windows.CreateWindow("other", "", 0, 0, 0, 1, 1), 0u);
   EXPECT_EQ(seen.size(), 1u);
 }
 
@@ -165,91 +164,91 @@ TEST(MemoryPlatformWindow, MessagesIdleHookAndQuit) {
   MemoryPlatform mem;
   Install(mem.Services());
   seen.clear();
-  mem.RegisterClass(WindowClass{0, RecordingProc, 0, "c"});
-  const WindowHandle window = mem.CreateWindow("c", "t", style::Popup, 0, 0, 10, 10);
-  mem.PostActivate(true);
-  mem.PostKeyDown(vk::F, true);
+  mem.windows.RegisterClass(WindowClass{0, RecordingProc, 0, "c"});
+  const WindowHandle window = mem.windows.CreateWindow("c", "t", style::Popup, 0, 0, 10, 10);
+  mem.windows.PostActivate(true);
+  mem.windows.PostKeyDown(vk::F, true);
   // The hook runs whenever the queue is empty: 5 idle passes of 10 ms, then close.
   int idle = 0;
-  mem.SetIdleHook([&idle](MemoryPlatform& m) {
-    m.AdvanceTime(10);
-    if (++idle == 5) m.PostClose();
+  mem.windows.SetIdleHook([&idle](MemoryPlatform& m) {
+    m.clock.AdvanceTime(10);
+    if (++idle == 5) m.windows.PostClose();
   });
   Message message;
   int dispatched = 0;
   while (true) {
-    if (!mem.PeekMessage(message)) continue;
+    if (!mem.windows.PeekMessage(message)) continue;
     if (message.message == msg::Quit) break;
     EXPECT_EQ(message.window, window);
-    mem.DispatchMessage(message);
+    mem.windows.DispatchMessage(message);
     ++dispatched;
   }
   EXPECT_EQ(message.wParam, 7u);
   EXPECT_EQ(dispatched, 3);
-  EXPECT_EQ(mem.Now(), 50u);
+  EXPECT_EQ(mem.clock.Now(), 50u);
   EXPECT_EQ(seen, (std::vector<uint32_t>{msg::Create, msg::ActivateApp, msg::KeyDown,
                                          msg::Destroy}));
   EXPECT_TRUE(mem.HasLine("DispatchMessage 1 0x100 0x46 1073741825"));
   EXPECT_EQ(mem.CountLines("PeekMessage none"), 4);
 
   // A close request through the default handling destroys the window.
-  mem.SetIdleHook(nullptr);
-  mem.Post(Message{window, msg::Close, 0, 0});
-  ASSERT_TRUE(mem.PeekMessage(message));
-  mem.DispatchMessage(message);
+  mem.windows.SetIdleHook(nullptr);
+  mem.windows.Post(Message{window, msg::Close, 0, 0});
+  ASSERT_TRUE(mem.windows.PeekMessage(message));
+  mem.windows.DispatchMessage(message);
   EXPECT_EQ(seen.back(), msg::Destroy);
 }
 
 TEST(MemoryPlatformSystem, CursorBoxesAndClock) {
   MemoryPlatform mem;
   Install(mem.Services());
-  EXPECT_EQ(mem.ShowCursor(false), -1);
-  EXPECT_EQ(mem.ShowCursor(true), 0);
+  EXPECT_EQ(mem.cursor.ShowCursor(false), -1);
+  EXPECT_EQ(mem.cursor.ShowCursor(true), 0);
   const Rect clip{1, 1, 639, 479};
-  mem.ClipCursor(&clip);
-  ASSERT_TRUE(mem.CursorClip().has_value());
-  EXPECT_EQ(mem.CursorClip()->right, 639);
-  mem.ClipCursor(nullptr);
-  EXPECT_FALSE(mem.CursorClip().has_value());
+  mem.cursor.ClipCursor(&clip);
+  ASSERT_TRUE(mem.cursor.Clip().has_value());
+  EXPECT_EQ(mem.cursor.Clip()->right, 639);
+  mem.cursor.ClipCursor(nullptr);
+  EXPECT_FALSE(mem.cursor.Clip().has_value());
   EXPECT_EQ(mem.FindLines("ClipCursor"),
             (std::vector<std::string>{"ClipCursor 1 1 639 479", "ClipCursor none"}));
-  mem.SetCursorPos(Point{-30, 700});
-  EXPECT_EQ(mem.GetCursorPos().y, 700);
+  mem.cursor.SetPosition(Point{-30, 700});
+  EXPECT_EQ(mem.cursor.GetCursorPos().y, 700);
 
-  mem.MessageBox("res/image.bmp", "");
-  mem.MessageBox("text", nullptr);
-  ASSERT_EQ(mem.MessageBoxes().size(), 2u);
-  EXPECT_TRUE(mem.MessageBoxes()[0].hasCaption);
-  EXPECT_FALSE(mem.MessageBoxes()[1].hasCaption);
+  mem.dialogs.MessageBox("res/image.bmp", "");
+  mem.dialogs.MessageBox("text", nullptr);
+  ASSERT_EQ(mem.dialogs.MessageBoxes().size(), 2u);
+  EXPECT_TRUE(mem.dialogs.MessageBoxes()[0].hasCaption);
+  EXPECT_FALSE(mem.dialogs.MessageBoxes()[1].hasCaption);
   EXPECT_TRUE(mem.HasLine("MessageBox \"res/image.bmp\" \"\""));
   EXPECT_TRUE(mem.HasLine("MessageBox \"text\" null"));
 
-  mem.SetCalendarTime(12345);
-  EXPECT_EQ(mem.CalendarTime(), 12345);
-  mem.SetTime(100);
-  mem.Sleep(120);
-  EXPECT_EQ(mem.TimeMs(), 220u);
+  mem.clock.SetCalendarTime(12345);
+  EXPECT_EQ(mem.clock.CalendarTime(), 12345);
+  mem.clock.SetTime(100);
+  mem.clock.Sleep(120);
+  EXPECT_EQ(mem.clock.TimeMs(), 220u);
 }
 
 TEST(MemoryPlatformCom, MusicObjectsNeedCoInitializeAndAreLogged) {
   MemoryPlatform mem;
   Install(mem.Services());
   void* object = nullptr;
-  EXPECT_EQ(mem.CoCreateInstance(music::ObjectClass::Performance, &object),
+  EXPECT_EQ(mem.com.CoCreateInstance(music::ObjectClass::Performance, &object),
             memory::NotInitialized);
   EXPECT_EQ(object, nullptr);
-  mem.CoInitialize();
-  ASSERT_EQ(mem.CoCreateInstance(music::ObjectClass::Performance, &object), Ok);
+  mem.com.CoInitialize();
+  ASSERT_EQ(mem.com.CoCreateInstance(music::ObjectClass::Performance, &object), Ok);
   auto* performance = static_cast<music::Performance*>(object);
   mem.Fail("AddPort", platform::Fail);
   EXPECT_EQ(performance->Init(nullptr, 1), Ok);
   EXPECT_EQ(performance->AddPort(), platform::Fail);
   EXPECT_EQ(performance->Stop(), Ok);
   performance->Release();
-  EXPECT_TRUE(mem.Performances()[0]->released());
+  EXPECT_TRUE(mem.com.Performances()[0]->released());
   EXPECT_TRUE(mem.Errors().empty());
   performance->Release();  // a second release is a fault of the caller
   EXPECT_EQ(mem.Errors().size(), 1u);
-  mem.CoUninitialize();
-  EXPECT_EQ(mem.CoInitializeCount(), 0);
+  mem.com.CoUninitialize();
+  EXPECT_EQ(mem.com.CoInitializeCount(), 0);
 }

@@ -83,7 +83,7 @@ class SceneTest : public ::testing::Test {
 
   std::vector<FrameDraw> Drawn() const {
     std::vector<FrameDraw> out;
-    for (const platform::memory::DrawRecord& record : mem.Draws()) {
+    for (const platform::memory::DrawRecord& record : mem.graphics.Draws()) {
       FrameDraw draw{};
       if (record.kind == platform::memory::DrawKind::Text) {
         draw.isText = true;
@@ -109,9 +109,9 @@ class SceneTest : public ::testing::Test {
     return out;
   }
 
-  void Hold(uint8_t code, bool held) { mem.SetKey(code, held); }
+  void Hold(uint8_t code, bool held) { mem.input.SetKey(code, held); }
 
-  int Plays() const { return static_cast<int>(mem.Plays().size()); }
+  int Plays() const { return static_cast<int>(mem.sound.Plays().size()); }
 
   platform::memory::MemoryPlatform mem;
 };

@@ -108,7 +108,7 @@ TEST_F(TitleTest, PressWhenThePromptFirstShowsFadesOutIntoPlay) {
   EXPECT_GE(PromptIndex(pressFrame), 0);
   EXPECT_EQ(titleState, FadeOut);
   ASSERT_EQ(Plays(), playsBefore + 1) << "the sound plays in the frame of the press";
-  EXPECT_EQ(mem.Plays().back().buffer, soundSlots[0]);
+  EXPECT_EQ(mem.sound.Plays().back().buffer, soundSlots[0]);
 
   // 51 frames of fade-out: picture 250 down to 0, veil 100 down to 0, no prompt.
   const int firstFadeOut = kFirstPromptFrame + 1;

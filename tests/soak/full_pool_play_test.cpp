@@ -43,7 +43,7 @@ TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
 
   // Through the title into a game (Space once the prompt shows).
   for (int i = 0; i < 160; ++i) {
-    mem.SetKey(0x39, step + 1 == 103);
+    mem.input.SetKey(0x39, step + 1 == 103);
     ASSERT_TRUE(runStep()) << failure;
   }
   ASSERT_EQ(currentScene, Play);
@@ -54,13 +54,13 @@ TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
   playFrame = 9000;
   int32_t fullSteps = 0, nearlyFullSteps = 0, playedSteps = 0;
   while (playState != GameOver && step < 20000) {
-    mem.ReleaseAllKeys();
+    mem.input.ReleaseAllKeys();
     const int32_t pick = keys.Below(16);
-    if (pick & 1) mem.SetKey(0xC8, true);  // up
-    if (pick & 2) mem.SetKey(0xCD, true);  // right
-    if (pick & 4) mem.SetKey(0xCB, true);  // left
-    if (pick == 8) mem.SetKey(0x2C, true);  // fire
-    if (pick == 9) mem.SetKey(0x2D, true);  // dash
+    if (pick & 1) mem.input.SetKey(0xC8, true);   // up
+    if (pick & 2) mem.input.SetKey(0xCD, true);   // right
+    if (pick & 4) mem.input.SetKey(0xCB, true);   // left
+    if (pick == 8) mem.input.SetKey(0x2C, true);  // fire
+    if (pick == 9) mem.input.SetKey(0x2D, true);  // dash
     ASSERT_TRUE(runStep()) << failure;
     if (view.objectCount == PoolSize) ++fullSteps;
     if (view.objectCount >= 1000) ++nearlyFullSteps;
@@ -75,8 +75,8 @@ TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
 
   // Button A leaves the game-over screen; the next game starts from a fresh pool.
   for (int i = 0; i < 200 && !(currentScene == Play && playState == Playing); ++i) {
-    mem.ReleaseAllKeys();
-    mem.SetKey(0x39, i % 2 == 0);
+    mem.input.ReleaseAllKeys();
+    mem.input.SetKey(0x39, i % 2 == 0);
     ASSERT_TRUE(runStep()) << failure;
   }
   ASSERT_EQ(currentScene, Play);

@@ -11,15 +11,15 @@ namespace replay {
 std::vector<int> stepSounds;
 void RecordSound(int32_t slot) { stepSounds.push_back(slot); }
 
-bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, const platform::Platform& installed,
-                       uint32_t seed, bool keepDraws) {
+bool StartHeadlessGame(platform::memory::MemoryPlatform& memory,
+                       const platform::Platform& installed, uint32_t seed, bool keepDraws) {
   if (keepDraws) {
     memory.SetLogging(false);
   } else {
     memory.SetRecording(false);
   }
-  memory.SetCalendarTime(static_cast<std::time_t>(seed));
-  memory.SetDialogScript({IdStart});  // START, with the window mode the dialog selects
+  memory.clock.SetCalendarTime(static_cast<std::time_t>(seed));
+  memory.dialogs.SetScript({IdStart});  // START, with the window mode the dialog selects
   platform::Install(installed);
   if (!StartUp()) {
     platform::Uninstall();
@@ -27,14 +27,14 @@ bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, const platform:
   }
   // The application is active from the first step on.
   platform::Message message;
-  memory.PostActivate(true);
+  memory.windows.PostActivate(true);
   while (installed.windows->PeekMessage(message)) {
     installed.windows->TranslateMessage(message);
     installed.windows->DispatchMessage(message);
   }
   appActive = true;
   // The mouse stays at the client area's top-left corner.
-  memory.SetCursorPos(memory.ClientToScreen(mainWindow, {0, 0}));
+  memory.cursor.SetPosition(memory.windows.ClientToScreen(mainWindow, {0, 0}));
   stepSounds.reserve(64);
   playSoundListener = RecordSound;
   return true;
@@ -42,8 +42,8 @@ bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, const platform:
 
 void RunHeadlessStep(platform::memory::MemoryPlatform& memory,
                      const inputscript::KeyState& keys) {
-  memory.SetKeys(keys);
-  memory.ClearPlays();  // kept only while draws are kept, and never read
+  memory.input.SetKeys(keys);
+  memory.sound.ClearPlays();  // kept only while draws are kept, and never read
   stepSounds.clear();
   RunStep();
 }

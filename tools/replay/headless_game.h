@@ -15,13 +15,14 @@ extern std::vector<int> stepSounds;
 // The PlaySound listener that fills stepSounds.
 void RecordSound(int32_t slot);
 
-// The game's start-up with `installed` as the platform (the memory platform itself, or a
-// platform wrapped around it): START in window mode, the application active from the first
-// step, the mouse at the client area's top-left corner, PlaySound calls noted. The memory
-// platform logs no call; it keeps each frame's draws only when keepDraws is set. False, with
-// nothing installed, when the start-up ended early.
-bool StartHeadlessGame(platform::memory::MemoryPlatform& memory, const platform::Platform& installed,
-                       uint32_t seed, bool keepDraws);
+// The game's start-up with `installed` as the platform (the memory platform's services, or
+// that set with one of them replaced, as the screenshots replace the graphics): START in
+// window mode, the application active from the first step, the mouse at the client area's
+// top-left corner, PlaySound calls noted. The memory platform logs no call; it keeps each
+// frame's draws only when keepDraws is set. False, with nothing installed, when the
+// start-up ended early.
+bool StartHeadlessGame(platform::memory::MemoryPlatform& memory,
+                       const platform::Platform& installed, uint32_t seed, bool keepDraws);
 
 // One step with these keys held.
 void RunHeadlessStep(platform::memory::MemoryPlatform& memory,

@@ -25,7 +25,7 @@
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
-#include "tools/replay/tee_platform.h"
+#include "tools/replay/tee_graphics.h"
 #include "tools/replay/trace.h"
 
 namespace {
@@ -217,10 +217,13 @@ int main(int argc, char** argv) {
 
   // The game's own start-up, on the memory platform; screenshots mirror its graphics.
   platform::memory::MemoryPlatform memory;
-  std::unique_ptr<replay::TeePlatform> tee;
-  if (!options.shots.empty()) tee = std::make_unique<replay::TeePlatform>(memory);
-  if (!replay::StartHeadlessGame(memory, tee ? tee->Services() : memory.Services(),
-                                 seed, options.draws))
+  platform::Platform services = memory.Services();
+  std::unique_ptr<replay::TeeGraphics> tee;
+  if (!options.shots.empty()) {
+    tee = std::make_unique<replay::TeeGraphics>(memory.graphics);
+    services.graphics = tee.get();
+  }
+  if (!replay::StartHeadlessGame(memory, services, seed, options.draws))
     trace.Abandon("the game's start-up ended early", kGameEnded);
 
   std::string line;
@@ -235,7 +238,8 @@ int main(int argc, char** argv) {
     replay::RunHeadlessStep(memory, keys.KeysFor(step));
     if (trace.enabled()) {
       line.clear();
-      replay::AppendStepLine(line, step, replay::stepSounds, options.draws, memory.Draws());
+      replay::AppendStepLine(line, step, replay::stepSounds, options.draws,
+                             memory.graphics.Draws());
       trace.Write(line);
     }
     for (const Shot& shot : options.shots) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_platform.h"
+#include "platform/memory/graphics/draw_record.h"
 
 namespace replay {
 

@@ -1,41 +1,39 @@
-// The memory platform's COM and the music objects it hands out.
-#include "platform/memory/memory_platform.h"
+// COM and the music objects in memory.
+#include "platform/memory/com/memory_com.h"
 
 namespace platform::memory {
 
-// ---- COM and music -----------------------------------------------------------------------
-
-Result MemoryPlatform::CoInitialize() {
+Result MemoryCom::CoInitialize() {
   Result failure = Ok;
-  if (Enter(failure, "CoInitialize")) return failure;
+  if (log_.Enter(failure, "CoInitialize")) return failure;
   ++coInit_;
   return Ok;
 }
 
-void MemoryPlatform::CoUninitialize() {
+void MemoryCom::CoUninitialize() {
   Result failure = Ok;
-  if (Enter(failure, "CoUninitialize")) return;
+  if (log_.Enter(failure, "CoUninitialize")) return;
   if (coInit_ <= 0) {
-    Error("CoUninitialize without CoInitialize");
+    log_.Error("CoUninitialize without CoInitialize");
     return;
   }
   --coInit_;
 }
 
-Result MemoryPlatform::CoCreateInstance(music::ObjectClass objectClass, void** object) {
+Result MemoryCom::CoCreateInstance(music::ObjectClass objectClass, void** object) {
   const bool performance = objectClass == music::ObjectClass::Performance;
   Result failure = Ok;
   if (object) *object = nullptr;
-  if (Enter(failure, "CoCreateInstance %s", performance ? "Performance" : "Loader"))
+  if (log_.Enter(failure, "CoCreateInstance %s", performance ? "Performance" : "Loader"))
     return failure;
   if (object == nullptr) return static_cast<Result>(0x80004003u);  // a null out-pointer
   if (coInit_ <= 0) return NotInitialized;
   if (performance) {
     performances_.push_back(
-        std::make_unique<MemoryPerformance>(this, static_cast<int>(performances_.size())));
+        std::make_unique<MemoryPerformance>(&log_, static_cast<int>(performances_.size())));
     *object = static_cast<music::Performance*>(performances_.back().get());
   } else {
-    loaders_.push_back(std::make_unique<MemoryLoader>(this, static_cast<int>(loaders_.size())));
+    loaders_.push_back(std::make_unique<MemoryLoader>(&log_, static_cast<int>(loaders_.size())));
     *object = static_cast<music::Loader*>(loaders_.back().get());
   }
   return Ok;

@@ -1,7 +1,9 @@
-// The memory platform's sound device, static buffers and the play log.
+// The sound device, its static buffers and the play log in memory.
+#include "platform/memory/sound/memory_sound.h"
+
 #include <cstring>
 
-#include "platform/memory/memory_platform.h"
+#include "platform/memory/graphics/memory_graphics.h"
 
 namespace platform::memory {
 
@@ -9,26 +11,27 @@ namespace {
 constexpr uint32_t MaxBufferBytes = 0x0FFFFFFF;
 }
 
-Result MemoryPlatform::DirectSoundCreate(sound::Device** out) {
+Result MemorySound::DirectSoundCreate(sound::Device** out) {
   Result failure = Ok;
   if (out) *out = nullptr;
-  if (Enter(failure, "DirectSoundCreate")) return failure;
+  if (log_.Enter(failure, "DirectSoundCreate")) return failure;
   if (out == nullptr) return sound::InvalidParam;
-  soundDevices_.push_back(
-      std::make_unique<MemorySoundDevice>(this, static_cast<int>(soundDevices_.size())));
-  *out = soundDevices_.back().get();
+  devices_.push_back(
+      std::make_unique<MemorySoundDevice>(&log_, static_cast<int>(devices_.size()), this));
+  *out = devices_.back().get();
   return sound::SoundOk;
 }
 
-void MemoryPlatform::LoseSoundBuffers() {
+void MemorySound::LoseBuffers() {
   for (auto& buffer : buffers_)
     if (!buffer->released()) buffer->Lose();
 }
 
-void MemoryPlatform::RecordPlay(const MemoryBuffer& buffer) {
+void MemorySound::RecordPlay(const MemoryBuffer& buffer) {
   const uint64_t sequence = playSequence_++;
-  if (recording_)
-    plays_.push_back(PlayRecord{&buffer, buffer.id(), buffer.position(), sequence, frame_});
+  if (log_.recording())
+    plays_.push_back(
+        PlayRecord{&buffer, buffer.id(), buffer.position(), sequence, graphics_.Frame()});
 }
 
 Result MemorySoundDevice::SetCooperativeLevel(WindowHandle window, uint32_t level) {
@@ -55,18 +58,19 @@ Result MemorySoundDevice::CreateSoundBuffer(const sound::BufferDescription& desc
       description.format == nullptr || description.bufferBytes > MaxBufferBytes)
     return sound::InvalidParam;
   if (!sound::IsAcceptedBufferFormat(f, description.bufferBytes)) return sound::BadFormat;
-  auto& buffers = owner_->buffers_;
-  buffers.push_back(
-      std::make_unique<MemoryBuffer>(owner_, static_cast<int>(buffers.size()), description));
+  auto& buffers = sound_->buffers_;
+  buffers.push_back(std::make_unique<MemoryBuffer>(log_, static_cast<int>(buffers.size()), sound_,
+                                                   description));
   *buffer = buffers.back().get();
   return sound::SoundOk;
 }
 
 void MemorySoundDevice::Release() { LogRelease(); }
 
-MemoryBuffer::MemoryBuffer(MemoryPlatform* owner, int id,
+MemoryBuffer::MemoryBuffer(CallLog* log, int id, MemorySound* sound,
                            const sound::BufferDescription& description)
-    : MemoryObject(owner, "Buffer", id),
+    : MemoryObject(log, "Buffer", id),
+      sound_(sound),
       description_(description),
       format_(*description.format),
       bytes_(description.bufferBytes, 0) {
@@ -142,7 +146,7 @@ Result MemoryBuffer::Play(uint32_t reserved, uint32_t priority, uint32_t flags) 
   if (reserved != 0) return sound::InvalidParam;
   if (lost_) return sound::BufferLost;
   ++playCount_;
-  owner_->RecordPlay(*this);
+  sound_->RecordPlay(*this);
   return sound::SoundOk;
 }
 

@@ -1,19 +1,30 @@
-// The memory platform's keyboard: the held keys come from the test (SetKey, a queue of
-// key arrays, a poll hook), and the connected pads (SetPad) are merged into them.
-#include <cstring>
+// The keyboard device and the gamepads in memory.
+#include "platform/memory/input/memory_input.h"
 
-#include "platform/memory/memory_platform.h"
+#include <cstring>
 
 namespace platform::memory {
 
-Result MemoryPlatform::DirectInputCreate(uint32_t version, input::DirectInput** out) {
+Result MemoryInput::DirectInputCreate(uint32_t version, input::DirectInput** out) {
   Result failure = Ok;
   if (out) *out = nullptr;
-  if (Enter(failure, "DirectInputCreate 0x%x", version)) return failure;
+  if (log_.Enter(failure, "DirectInputCreate 0x%x", version)) return failure;
   if (out == nullptr || version != input::Version) return InvalidArg;
-  inputs_.push_back(std::make_unique<MemoryDirectInput>(this, static_cast<int>(inputs_.size())));
+  inputs_.push_back(
+      std::make_unique<MemoryDirectInput>(&log_, static_cast<int>(inputs_.size()), this));
   *out = inputs_.back().get();
   return Ok;
+}
+
+void MemoryInput::ReadKeys(uint8_t* data) {
+  ++keyPolls_;
+  if (keyHook_) keyHook_(platform_);
+  if (!keyQueue_.empty()) {
+    keys_ = keyQueue_.front();
+    keyQueue_.pop_front();
+  }
+  std::memcpy(data, keys_.data(), keys_.size());
+  for (const auto& [index, pad] : pads_) AddPadKeys(pad, data);
 }
 
 Result MemoryDirectInput::CreateDevice(input::DeviceKind kind, input::KeyboardDevice** device) {
@@ -21,8 +32,9 @@ Result MemoryDirectInput::CreateDevice(input::DeviceKind kind, input::KeyboardDe
   if (device) *device = nullptr;
   if (Enter(failure, "CreateDevice SystemKeyboard")) return failure;
   if (device == nullptr || kind != input::DeviceKind::SystemKeyboard) return InvalidArg;
-  auto& keyboards = owner_->keyboards_;
-  keyboards.push_back(std::make_unique<MemoryKeyboard>(owner_, static_cast<int>(keyboards.size())));
+  auto& keyboards = input_->keyboards_;
+  keyboards.push_back(
+      std::make_unique<MemoryKeyboard>(log_, static_cast<int>(keyboards.size()), input_));
   *device = keyboards.back().get();
   return Ok;
 }
@@ -69,15 +81,7 @@ Result MemoryKeyboard::GetDeviceState(uint32_t size, void* data) {
   if (Enter(failure, "GetDeviceState %u", size)) return failure;
   if (size != 256 || data == nullptr) return InvalidArg;
   if (!acquired_) return input::NotAcquired;
-  MemoryPlatform& p = *owner_;
-  ++p.keyPolls_;
-  if (p.keyHook_) p.keyHook_(p);
-  if (!p.keyQueue_.empty()) {
-    p.keys_ = p.keyQueue_.front();
-    p.keyQueue_.pop_front();
-  }
-  std::memcpy(data, p.keys_.data(), p.keys_.size());
-  for (const auto& [index, pad] : p.pads_) AddPadKeys(pad, static_cast<uint8_t*>(data));
+  input_->ReadKeys(static_cast<uint8_t*>(data));
   return Ok;
 }
 

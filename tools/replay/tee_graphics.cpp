@@ -1,4 +1,4 @@
-#include "tools/replay/tee_platform.h"
+#include "tools/replay/tee_graphics.h"
 
 #include "platform/sdl/sdl_platform.h"
 
@@ -27,7 +27,7 @@ class TeeTexture final : public gfx::Texture {
 
 class TeeDevice final : public gfx::Device {
  public:
-  TeeDevice(TeePlatform& owner, gfx::Device* memory, gfx::Device* mirror)
+  TeeDevice(TeeGraphics& owner, gfx::Device* memory, gfx::Device* mirror)
       : owner_(owner), memory_(memory), mirror_(mirror) {
     owner_.SetLatestDevice(mirror_);
   }
@@ -113,14 +113,14 @@ class TeeDevice final : public gfx::Device {
   }
 
  private:
-  TeePlatform& owner_;
+  TeeGraphics& owner_;
   gfx::Device* memory_;
   gfx::Device* mirror_;
 };
 
 class TeeDirect3D final : public gfx::Direct3D {
  public:
-  TeeDirect3D(TeePlatform& owner, gfx::Direct3D* memory, gfx::Direct3D* mirror)
+  TeeDirect3D(TeeGraphics& owner, gfx::Direct3D* memory, gfx::Direct3D* mirror)
       : owner_(owner), memory_(memory), mirror_(mirror) {}
 
   Result GetAdapterDisplayMode(uint32_t adapter, gfx::DisplayModeInfo& mode) override {
@@ -151,7 +151,7 @@ class TeeDirect3D final : public gfx::Direct3D {
   }
 
  private:
-  TeePlatform& owner_;
+  TeeGraphics& owner_;
   gfx::Direct3D* memory_;
   gfx::Direct3D* mirror_;
 };
@@ -210,15 +210,13 @@ DeviceSides Sides(gfx::Device* device) {
 
 }  // namespace
 
-gfx::Device* TeePlatform::MirrorDevice() const { return latestMirror_; }
-
-gfx::Direct3D* TeePlatform::Direct3DCreate(uint32_t sdkVersion) {
+gfx::Direct3D* TeeGraphics::Direct3DCreate(uint32_t sdkVersion) {
   gfx::Direct3D* memory = memory_.Direct3DCreate(sdkVersion);
   if (memory == nullptr) return nullptr;
   return new TeeDirect3D(*this, memory, platform::sdl::CreateOffscreenDirect3D());
 }
 
-Result TeePlatform::CreateTextureFromFile(gfx::Device* device, const char* fileName,
+Result TeeGraphics::CreateTextureFromFile(gfx::Device* device, const char* fileName,
                                           uint32_t colorKey, gfx::Texture** texture) {
   const DeviceSides sides = Sides(device);
   gfx::Texture* memory = nullptr;
@@ -236,7 +234,7 @@ Result TeePlatform::CreateTextureFromFile(gfx::Device* device, const char* fileN
   return result;
 }
 
-Result TeePlatform::CreateSprite(gfx::Device* device, gfx::Sprite** sprite) {
+Result TeeGraphics::CreateSprite(gfx::Device* device, gfx::Sprite** sprite) {
   const DeviceSides sides = Sides(device);
   gfx::Sprite* memory = nullptr;
   const Result result = memory_.CreateSprite(sides.memory, &memory);
@@ -252,13 +250,13 @@ Result TeePlatform::CreateSprite(gfx::Device* device, gfx::Sprite** sprite) {
   return result;
 }
 
-platform::FontHandle TeePlatform::CreateGdiFont(const gfx::FontDescription& description) {
+platform::FontHandle TeeGraphics::CreateGdiFont(const gfx::FontDescription& description) {
   const platform::FontHandle memory = memory_.CreateGdiFont(description);
   if (memory != 0) mirrorFonts_[memory] = platform::sdl::CreateGdiFont(description);
   return memory;
 }
 
-void TeePlatform::DeleteObject(platform::FontHandle font) {
+void TeeGraphics::DeleteObject(platform::FontHandle font) {
   memory_.DeleteObject(font);
   const auto mirror = mirrorFonts_.find(font);
   if (mirror == mirrorFonts_.end()) return;
@@ -266,7 +264,7 @@ void TeePlatform::DeleteObject(platform::FontHandle font) {
   mirrorFonts_.erase(mirror);
 }
 
-Result TeePlatform::CreateFont(gfx::Device* device, platform::FontHandle font,
+Result TeeGraphics::CreateFont(gfx::Device* device, platform::FontHandle font,
                                gfx::Font** out) {
   const DeviceSides sides = Sides(device);
   gfx::Font* memory = nullptr;

@@ -1,9 +1,9 @@
-// The memory platform's Direct3D object, device, textures, sprite and fonts, and the draw
-// records.
+// The 3D device in memory.
+#include "platform/memory/graphics/memory_device.h"
+
 #include <cstring>
 
-#include "platform/bmp.h"
-#include "platform/memory/memory_platform.h"
+#include "platform/memory/graphics/memory_graphics.h"
 
 namespace platform::memory {
 
@@ -12,144 +12,16 @@ namespace {
 using gfx::RenderState;
 using gfx::TextureStageState;
 
-const char* DeviceTypeName(gfx::DeviceType type) {
-  switch (type) {
-    case gfx::DeviceType::Hardware:
-      return "Hardware";
-    case gfx::DeviceType::Reference:
-      return "Reference";
-  }
-  return "Unknown";
-}
-
 constexpr uint32_t Index(RenderState state) { return static_cast<uint32_t>(state); }
 constexpr uint32_t Index(TextureStageState state) { return static_cast<uint32_t>(state); }
 
 }  // namespace
 
-// ---- Platform accessors ------------------------------------------------------------------
-
-MemoryDevice* MemoryPlatform::Device() const {
-  return devices_.empty() ? nullptr : devices_.back().get();
-}
-
-MemoryTexture* MemoryPlatform::Texture(int id) const {
-  return id >= 0 && static_cast<size_t>(id) < textures_.size() ? textures_[id].get() : nullptr;
-}
-
-void MemoryPlatform::LoseDevice(int pollsUntilResettable) {
-  if (MemoryDevice* device = Device()) device->Lose(pollsUntilResettable);
-}
-
-DrawRecord& MemoryPlatform::NextDraw() {
-  if (drawCount_ == draws_.size()) draws_.emplace_back();
-  return draws_[drawCount_++];
-}
-
-// ---- Factories ---------------------------------------------------------------------------
-
-gfx::Direct3D* MemoryPlatform::Direct3DCreate(uint32_t sdkVersion) {
-  Result failure = Ok;
-  if (Enter(failure, "Direct3DCreate %u", sdkVersion)) return nullptr;
-  if (sdkVersion != gfx::SdkVersion) return nullptr;
-  d3ds_.push_back(std::make_unique<MemoryDirect3D>(this, static_cast<int>(d3ds_.size())));
-  return d3ds_.back().get();
-}
-
-Result MemoryPlatform::CreateTextureFromFile(gfx::Device* device, const char* fileName,
-                                             uint32_t colorKey, gfx::Texture** texture) {
-  Result failure = Ok;
-  if (texture) *texture = nullptr;
-  if (Enter(failure, "CreateTextureFromFile \"%s\" 0x%x", fileName ? fileName : "", colorKey))
-    return failure;
-  if (device == nullptr || fileName == nullptr || texture == nullptr) return gfx::InvalidCall;
-  Image image;
-  if (!LoadBmpFile(fileName, colorKey, image)) return InvalidData;
-  textures_.push_back(std::make_unique<MemoryTexture>(this, static_cast<int>(textures_.size()),
-                                                      fileName, image.width, image.height,
-                                                      std::move(image.pixels)));
-  *texture = textures_.back().get();
-  return Ok;
-}
-
-Result MemoryPlatform::CreateSprite(gfx::Device* device, gfx::Sprite** sprite) {
-  Result failure = Ok;
-  if (sprite) *sprite = nullptr;
-  if (Enter(failure, "CreateSprite")) return failure;
-  auto* memoryDevice = dynamic_cast<MemoryDevice*>(device);
-  if (memoryDevice == nullptr || sprite == nullptr) return gfx::InvalidCall;
-  if (memoryDevice->released()) Error("CreateSprite on a released device");
-  sprites_.push_back(
-      std::make_unique<MemorySprite>(this, static_cast<int>(sprites_.size()), memoryDevice));
-  *sprite = sprites_.back().get();
-  return Ok;
-}
-
-FontHandle MemoryPlatform::CreateGdiFont(const gfx::FontDescription& description) {
-  Result failure = Ok;
-  char face[sizeof description.faceName + 1] = {};
-  std::memcpy(face, description.faceName, sizeof description.faceName);
-  if (Enter(failure, "CreateGdiFont %d \"%s\"", description.height, face)) return 0;
-  const FontHandle handle = nextFont_++;
-  gdiFonts_[handle] = description;
-  return handle;
-}
-
-void MemoryPlatform::DeleteObject(FontHandle font) {
-  Result failure = Ok;
-  if (Enter(failure, "DeleteObject %llu", static_cast<unsigned long long>(font))) return;
-  if (gdiFonts_.erase(font) == 0) Error("DeleteObject of an unknown font handle");
-}
-
-Result MemoryPlatform::CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out) {
-  Result failure = Ok;
-  if (out) *out = nullptr;
-  if (Enter(failure, "CreateFont %llu", static_cast<unsigned long long>(font))) return failure;
-  auto* memoryDevice = dynamic_cast<MemoryDevice*>(device);
-  auto description = gdiFonts_.find(font);
-  if (memoryDevice == nullptr || out == nullptr || description == gdiFonts_.end())
-    return gfx::InvalidCall;
-  if (memoryDevice->released()) Error("CreateFont on a released device");
-  fonts_.push_back(std::make_unique<MemoryFont>(this, static_cast<int>(fonts_.size()),
-                                                memoryDevice, font, description->second));
-  *out = fonts_.back().get();
-  return Ok;
-}
-
-// ---- Direct3D ----------------------------------------------------------------------------
-
-Result MemoryDirect3D::GetAdapterDisplayMode(uint32_t adapter, gfx::DisplayModeInfo& mode) {
-  Result failure = Ok;
-  if (Enter(failure, "GetAdapterDisplayMode %u", adapter)) return failure;
-  if (adapter != 0) return gfx::InvalidCall;
-  mode = owner_->displayMode_;
-  return Ok;
-}
-
-Result MemoryDirect3D::CreateDevice(uint32_t adapter, gfx::DeviceType type,
-                                    WindowHandle focusWindow, uint32_t behaviorFlags,
-                                    const gfx::PresentParameters& parameters,
-                                    gfx::Device** device) {
-  Result failure = Ok;
-  if (device) *device = nullptr;
-  if (Enter(failure, "CreateDevice %s 0x%x", DeviceTypeName(type), behaviorFlags))
-    return failure;
-  if (adapter != 0 || device == nullptr) return gfx::InvalidCall;
-  auto& devices = owner_->devices_;
-  devices.push_back(std::make_unique<MemoryDevice>(owner_, static_cast<int>(devices.size()),
-                                                   type, focusWindow, behaviorFlags, parameters));
-  *device = devices.back().get();
-  return Ok;
-}
-
-void MemoryDirect3D::Release() { LogRelease(); }
-
-// ---- Device ------------------------------------------------------------------------------
-
-MemoryDevice::MemoryDevice(MemoryPlatform* owner, int id, gfx::DeviceType type,
+MemoryDevice::MemoryDevice(CallLog* log, int id, MemoryGraphics* graphics, gfx::DeviceType type,
                            WindowHandle focusWindow, uint32_t behaviorFlags,
                            const gfx::PresentParameters& parameters)
-    : MemoryObject(owner, "Device", id),
+    : MemoryObject(log, "Device", id),
+      graphics_(graphics),
       type_(type),
       focusWindow_(focusWindow),
       behaviorFlags_(behaviorFlags),
@@ -245,8 +117,7 @@ Result MemoryDevice::BeginScene() {
   if (inScene_) return gfx::InvalidCall;
   inScene_ = true;
   ++beginSceneCount_;
-  ++owner_->frame_;
-  owner_->ClearDraws();
+  graphics_->BeginFrame();
   return Ok;
 }
 
@@ -308,7 +179,7 @@ Result MemoryDevice::SetVertexShader(uint32_t vertexFormat) {
 
 Result MemoryDevice::DrawPrimitiveUP(gfx::PrimitiveType type, uint32_t primitiveCount,
                                      const void* vertices, uint32_t stride) {
-  if (Quiet() && !released_ && !owner_->recording_ && type == gfx::PrimitiveType::TriangleList &&
+  if (Quiet() && !released_ && !log_->recording() && type == gfx::PrimitiveType::TriangleList &&
       primitiveCount == 2 && vertices != nullptr && stride == sizeof(gfx::TransformedVertex))
       [[likely]]
     return Ok;
@@ -364,7 +235,7 @@ Result MemoryDevice::SetTextureChecked(uint32_t stage, gfx::Texture* texture) {
   if (stage >= StageCount || (texture != nullptr && memoryTexture == nullptr))
     return gfx::InvalidCall;
   if (memoryTexture && memoryTexture->released())
-    owner_->Error("SetTexture of a released texture " + std::to_string(memoryTexture->id()));
+    log_->Error("SetTexture of a released texture " + std::to_string(memoryTexture->id()));
   textures_[stage] = texture;
   return Ok;
 }
@@ -386,8 +257,8 @@ Result MemoryDevice::DrawPrimitiveUPChecked(gfx::PrimitiveType type, uint32_t pr
   if (type != gfx::PrimitiveType::TriangleList || primitiveCount != 2 || vertices == nullptr ||
       stride != sizeof(gfx::TransformedVertex))
     return gfx::InvalidCall;
-  if (!owner_->recording_) return Ok;
-  DrawRecord& draw = owner_->NextDraw();
+  if (!log_->recording()) return Ok;
+  DrawRecord& draw = graphics_->NextDraw();
   draw.kind = DrawKind::Quad;
   QuadDraw& quad = draw.quad;
   std::memcpy(quad.v, vertices, sizeof quad.v);
@@ -464,111 +335,8 @@ void MemoryDevice::SetStateQuietly(RenderState state, uint32_t value) {
 }
 
 void MemoryDevice::SetStageStateQuietly(uint32_t stage, TextureStageState state, uint32_t value) {
-  if (stage < StageCount && Index(state) < StageStateCount) stageStates_[stage][Index(state)] = value;
+  if (stage < StageCount && Index(state) < StageStateCount)
+    stageStates_[stage][Index(state)] = value;
 }
-
-// ---- Texture -----------------------------------------------------------------------------
-
-MemoryTexture::MemoryTexture(MemoryPlatform* owner, int id, std::string fileName, int32_t width,
-                             int32_t height, std::vector<uint32_t> pixels)
-    : MemoryObject(owner, "Texture", id),
-      fileName_(std::move(fileName)),
-      width_(width),
-      height_(height),
-      pixels_(std::move(pixels)) {}
-
-void MemoryTexture::Release() { LogRelease(id_); }
-
-uint32_t MemoryTexture::Pixel(int32_t x, int32_t y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-}
-
-// ---- Sprite ------------------------------------------------------------------------------
-
-Result MemorySprite::Begin() {
-  Result failure = Ok;
-  if (Enter(failure, "Begin")) return failure;
-  if (begun_) return gfx::InvalidCall;
-  if (device_->released()) owner_->Error("Begin of a sprite whose device was released");
-  MemoryDevice& d = *device_;
-  captured_ = SpriteCapture{
-      d.renderState(RenderState::ZEnable),
-      d.renderState(RenderState::CullMode),
-      d.stageState(0, TextureStageState::ColorOp),
-      d.stageState(0, TextureStageState::ColorArg1),
-      d.stageState(0, TextureStageState::ColorArg2),
-      d.stageState(0, TextureStageState::AlphaOp),
-      d.stageState(0, TextureStageState::AlphaArg1),
-      d.stageState(0, TextureStageState::AlphaArg2),
-      d.stageState(1, TextureStageState::ColorOp),
-      d.stageState(0, TextureStageState::AddressU),
-      d.stageState(0, TextureStageState::AddressV),
-  };
-  d.SetStateQuietly(RenderState::ZEnable, 0);
-  d.SetStateQuietly(RenderState::CullMode, gfx::CullNone);
-  d.SetStageStateQuietly(0, TextureStageState::ColorOp, gfx::OpModulate);
-  d.SetStageStateQuietly(0, TextureStageState::ColorArg1, gfx::ArgTexture);
-  d.SetStageStateQuietly(0, TextureStageState::ColorArg2, gfx::ArgDiffuse);
-  d.SetStageStateQuietly(0, TextureStageState::AlphaOp, gfx::OpModulate);
-  d.SetStageStateQuietly(0, TextureStageState::AlphaArg1, gfx::ArgTexture);
-  d.SetStageStateQuietly(0, TextureStageState::AlphaArg2, gfx::ArgDiffuse);
-  d.SetStageStateQuietly(1, TextureStageState::ColorOp, gfx::OpDisable);
-  d.SetStageStateQuietly(0, TextureStageState::AddressU, gfx::AddressClamp);
-  d.SetStageStateQuietly(0, TextureStageState::AddressV, gfx::AddressClamp);
-  begun_ = true;
-  return Ok;
-}
-
-Result MemorySprite::End() {
-  Result failure = Ok;
-  if (Enter(failure, "End")) return failure;
-  if (!begun_) return gfx::InvalidCall;
-  MemoryDevice& d = *device_;
-  const SpriteCapture& c = captured_;
-  d.SetStateQuietly(RenderState::ZEnable, c.zEnable);
-  d.SetStateQuietly(RenderState::CullMode, c.cullMode);
-  d.SetStageStateQuietly(0, TextureStageState::ColorOp, c.colorOp);
-  d.SetStageStateQuietly(0, TextureStageState::ColorArg1, c.colorArg1);
-  d.SetStageStateQuietly(0, TextureStageState::ColorArg2, c.colorArg2);
-  d.SetStageStateQuietly(0, TextureStageState::AlphaOp, c.alphaOp);
-  d.SetStageStateQuietly(0, TextureStageState::AlphaArg1, c.alphaArg1);
-  d.SetStageStateQuietly(0, TextureStageState::AlphaArg2, c.alphaArg2);
-  d.SetStageStateQuietly(1, TextureStageState::ColorOp, c.stage1ColorOp);
-  d.SetStageStateQuietly(0, TextureStageState::AddressU, c.addressU);
-  d.SetStageStateQuietly(0, TextureStageState::AddressV, c.addressV);
-  begun_ = false;
-  return Ok;
-}
-
-void MemorySprite::Release() { LogRelease(); }
-
-// ---- Font --------------------------------------------------------------------------------
-
-int32_t MemoryFont::DrawText(const char* text, int32_t count, const Rect& rect, uint32_t format,
-                             uint32_t color) {
-  const size_t length =
-      text == nullptr ? 0 : count < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(count));
-  Result failure = Ok;
-  if (Enter(failure, "DrawText %d %d %d 0x%x 0x%x \"%.*s\"", description_.height, rect.left,
-            rect.top, color, format, static_cast<int>(length), text ? text : ""))
-    return 0;
-  if (device_->released()) owner_->Error("DrawText with a font whose device was released");
-  if (length == 0) return 0;
-  if (owner_->recording_) {
-    DrawRecord& draw = owner_->NextDraw();
-    draw.kind = DrawKind::Text;
-    TextDraw& record = draw.text;
-    record.fontHeight = description_.height;
-    record.left = rect.left;
-    record.top = rect.top;
-    record.color = color;
-    record.format = format;
-    record.text.assign(text, length);
-  }
-  return description_.height;
-}
-
-void MemoryFont::Release() { LogRelease(static_cast<long long>(from_)); }
 
 }  // namespace platform::memory
