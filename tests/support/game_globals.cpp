@@ -111,8 +111,8 @@ std::vector<GameGlobal> BuildRegistry() {
       PLAIN(musicPerformance),
       PLAIN(musicLoader),
       PLAIN(playSoundListener),
-      // The pool, and the notes of the behaviour pass (its other notes are rebuilt by every
-      // pass before they are read).
+      // The pool, and the notes of the behaviour pass (its bit sets of free slots and sides,
+      // and the depth sort's lists, are scratch that every pass fills before reading).
       PLAIN(ObjectPool),
       PLAIN(passIndexEnabled),
       PLAIN(pass_index_detail::noting),
