@@ -26,6 +26,7 @@ struct Recording {
   int writeError = 0;    // errno of the first failed write
   char line[inputscript::MaxKeyLine + 1] = {};
   char buffer[8192] = {};
+  bool operator==(const Recording&) const = default;
 };
 Recording recording;
 
@@ -175,4 +176,17 @@ bool FinishDemo(std::string& error) {
   error = "cannot write the recording " + recording.name + ": " +
           std::strerror(recording.writeError);
   return false;
+}
+
+void ResetDemoState() {
+  CloseRecording();
+  recording = {};
+  ForgetPlayback();
+  demoMode = DemoMode::None;
+}
+
+bool DemoStateAtStart() {
+  static const Recording fresh;
+  return demoMode == DemoMode::None && recording == fresh && !playback.schedule &&
+         !playback.script.seed && playback.script.changes.empty() && playback.steps == 0;
 }

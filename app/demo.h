@@ -30,3 +30,8 @@ void DemoPaused();
 // keys held then) and is closed. False, with a one-line reason, when it could not be written
 // completely. Does nothing when no demo runs.
 bool FinishDemo(std::string& error);
+
+// For tests: everything back to program start (a recording left open is closed, a played
+// demo forgotten), and whether that is where it all is now.
+void ResetDemoState();
+bool DemoStateAtStart();

@@ -19,6 +19,7 @@ struct Counters {
   uint32_t steps = 0, frames = 0, dropped = 0, intervalCount = 0;
   uint64_t wallStart = 0, cpuStart = 0, lastStep = 0, longest = 0, intervalTotal = 0;
   std::array<uint32_t, kBuckets> intervals{};
+  bool operator==(const Counters&) const = default;
 };
 Counters counters;
 
@@ -62,6 +63,20 @@ void SetFrameStatsClocks(std::function<uint64_t()> wallMicroseconds,
                          std::function<uint64_t()> cpuMicroseconds) {
   wallClock = wallMicroseconds ? std::move(wallMicroseconds) : RealWallMicroseconds;
   cpuClock = cpuMicroseconds ? std::move(cpuMicroseconds) : RealCpuMicroseconds;
+}
+
+void ResetFrameStats() {
+  counters = Counters{};
+  SetFrameStatsClocks({}, {});
+}
+
+bool FrameStatsAtStart() {
+  static const Counters fresh;
+  using Clock = uint64_t (*)();
+  const Clock* wall = wallClock.target<Clock>();
+  const Clock* cpu = cpuClock.target<Clock>();
+  return counters == fresh && wall != nullptr && *wall == RealWallMicroseconds &&
+         cpu != nullptr && *cpu == RealCpuMicroseconds;
 }
 
 void FrameStatsStart() {

@@ -33,3 +33,8 @@ std::string FrameStatsLine(const FrameStatsSummary& summary);
 // the real ones back.
 void SetFrameStatsClocks(std::function<uint64_t()> wallMicroseconds,
                          std::function<uint64_t()> cpuMicroseconds);
+
+// For tests: back to program start (no figures, the real clocks), and whether that is where
+// the figures and clocks are now.
+void ResetFrameStats();
+bool FrameStatsAtStart();

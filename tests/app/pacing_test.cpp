@@ -43,6 +43,7 @@ class Pacing : public ::testing::TestWithParam<bool> {
   void TearDown() override {
     SetFrameStatsClocks(nullptr, nullptr);
     platform::Uninstall();
+    ResetGameGlobals();
   }
 
   // Key events whose time has come; true when it posted any.

@@ -40,7 +40,10 @@ class Shell : public ::testing::Test {
     ResetGameGlobals();
     platform::Install(mem.Services());
   }
-  void TearDown() override { platform::Uninstall(); }
+  void TearDown() override {
+    platform::Uninstall();
+    ResetGameGlobals();
+  }
 
   // Each line must appear after the one before it.
   void ExpectInOrder(const std::vector<std::string>& prefixes) {

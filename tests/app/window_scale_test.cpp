@@ -54,6 +54,7 @@ class ScaledWindow : public ::testing::Test {
   void TearDown() override {
     gameOptions = {};
     platform::Uninstall();
+    ResetGameGlobals();
   }
   platform::memory::MemoryPlatform mem;
 };

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "audio/sound.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/game_globals.h"
 #include "tests/support/scratch_dir.h"
 #include "wav_fixture.h"
 
@@ -40,6 +41,7 @@ class Sound : public testing::Test {
     for (const auto& buffer : mem.sound.Buffers()) EXPECT_TRUE(buffer->released());
     EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
     platform::Uninstall();
+    ResetGameGlobals();
   }
 
   bool Load(const Bytes& file, int slot = 0) { return LoadSound(dir.Write("s.wav", file).c_str(), slot); }
@@ -302,6 +304,7 @@ TEST_F(Sound, PlaySoundRewindsAndPlaysOnceAndAnEmptySlotIsSilent) {
 }
 
 TEST(SoundStartUp, WithoutADeviceEverySlotStaysEmpty) {
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
   MemoryPlatform mem;
   platform::Install(mem.Services());
   ResetAppState();
@@ -333,6 +336,7 @@ TEST(SoundStartUp, AFailedCooperativeLevelKeepsTheDevice) {
 }
 
 TEST(SoundStartUp, StartUpAndShutdownOrder) {
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
   MemoryPlatform mem;
   platform::Install(mem.Services());
   ResetAppState();
@@ -376,6 +380,7 @@ TEST(SoundStartUp, StartUpAndShutdownOrder) {
 }
 
 TEST(Music, AFailingStepReturnsFalseAndKeepsWhatWasMadeForReleaseMusic) {
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
   struct Case {
     const char* rule;
     bool performance, loader;  // what exists afterwards

@@ -83,6 +83,7 @@ TEST(BadDemo, ARecordingThatCannotBeCreatedKeepsTheGameFromStarting) {
 // A disk that fills up on the way: the game plays on, and at the end the recording is said
 // to be incomplete rather than passed off as written.
 TEST(BadDemo, ARecordingThatCannotBeWrittenIsReportedAtTheEnd) {
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
   GameOptions options;
   options.recordFile = "/dev/full";
   std::string error;

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "tests/demo/demo_session.h"
+#include "tests/support/game_globals.h"
 
 namespace demo_test {
 namespace {
@@ -69,11 +70,13 @@ class DemoTest : public ::testing::Test {
     recorded =
         new Session(RunSession(options, kRecordedSeed, PlayAGame, {400, 40, readWhilePaused}));
     recording = ReadFile(options.recordFile);
+    ResetGameGlobals();  // each test starts as a fresh process would
   }
   static void TearDownTestSuite() {
     delete recorded;
     delete folder;
   }
+  void TearDown() override { ResetGameGlobals(); }
 
   // Plays this text as a demo.
   Session Play(const std::string& text, Pause pause = {}) {
@@ -196,6 +199,7 @@ TEST_F(DemoTest, TheReplayToolReproducesTheRecordedGameStepForStep) {
 // The demo that comes with the source still plays its game, to the game-over screen with
 // the eleven piranhas the README speaks of.
 TEST(ShippedDemo, PlaysItsGameToTheGameOverScreen) {
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
   GameOptions options;
   options.playDemoFile = std::string(NAKRULEN_SOURCE_DIR) + "/docs/demo.txt";
   const Session played = RunSession(options, 1, [](MemoryPlatform&, int64_t) {});

@@ -57,6 +57,7 @@ class GameTest : public ::testing::Test {
     ReleaseSounds();
     ReleaseRenderDevice();
     platform::Uninstall();
+    ResetGameGlobals();
   }
 
   // One step of the pool inside a frame: every behaviour once, then the sorted drawing.

@@ -1,7 +1,11 @@
-// The pool: which slot a spawn takes and what it sets, the pass that gathers the drawable
-// objects, and the order and placement of the drawing.
+// The pool: which slot a spawn takes, what spawning, freeing and restyling a slot write and
+// what they leave, the pass that gathers the drawable objects, and the order and placement
+// of the drawing.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/game/game_fixture.h"
@@ -22,6 +26,198 @@ std::vector<int> Marks(const std::vector<Sprite>& sprites) {
   std::vector<int> marks;
   for (const Sprite& s : sprites) marks.push_back(s.srcX);
   return marks;
+}
+
+// Every field of a record, one a line, so that a comparison names the fields that differ.
+std::string Fields(const GameObject& o) {
+  std::ostringstream out;
+  out.precision(9);
+  out << "x " << o.x << "\ny " << o.y << "\nz " << o.z << "\nscaleX " << o.scaleX << "\nscaleY "
+      << o.scaleY << "\nangle " << o.angle << "\ntexture " << o.texture << "\ncolor " << std::hex
+      << o.color << std::dec << "\nsrcX " << o.srcX << "\nsrcY " << o.srcY << "\nsrcH " << o.srcH
+      << "\nsrcW " << o.srcW << "\nvisible " << +o.visible << "\nadditive " << +o.additive
+      << "\nlisted " << +o.listed << "\nvx " << o.vx << "\nvy " << o.vy << "\nheading "
+      << o.heading << "\nkind " << o.kind << "\nstate " << o.state << "\ntimer " << o.timer
+      << "\nside " << o.side << "\ninitialised " << o.initialised << "\ntarget " << o.target
+      << "\nfacing " << +o.facing << "\nanimTick " << o.animTick << "\nstrength " << o.strength
+      << "\nactive " << +o.active << "\n";
+  return out.str();
+}
+
+// A dying piranha, hidden, with a value of its own in every field.
+constexpr GameObject kOldPiranha = {
+    .x = -1.5f, .y = -2.5f, .z = -3.5f, .scaleX = 4.5f, .scaleY = 5.5f, .angle = 6.5f,
+    .texture = 7, .color = 0x12345678u, .srcX = 9, .srcY = 10, .srcH = 11, .srcW = 12,
+    .visible = 0, .additive = 1, .listed = 0, .vx = 13.5f, .vy = 14.5f, .heading = 15.5f,
+    .kind = Piranha, .state = Dying, .timer = 17, .side = 3, .initialised = 1, .target = 19,
+    .facing = 0, .animTick = 20, .strength = 21.5f, .active = 1};
+
+// The slot each spawn takes (-1: none, the pool is full), found by the flag that came on.
+int32_t SpawnInertAndFindSlot() {
+  bool wasActive[PoolSize];
+  for (int32_t i = 0; i < PoolSize; ++i) wasActive[i] = ObjectPool.slots[i].active;
+  SpawnObject(0.0f, 0.0f, 0.0f, InertKind, 0, 0, 0.0f);
+  for (int32_t i = 0; i < PoolSize; ++i)
+    if (ObjectPool.slots[i].active && !wasActive[i]) return i;
+  return -1;
+}
+
+TEST_F(PoolTest, SpawnTakesTheLowestFreeSlot) {
+  struct Case {
+    const char* what;
+    int spawnedFirst;             // objects spawned into the fresh pool
+    std::vector<int32_t> freed;   // then these slots freed, in this order
+    std::vector<int32_t> taken;   // the slots the next spawns take
+  };
+  const Case cases[] = {
+      {"a fresh pool fills from slot 0", 0, {}, {0, 1, 2}},
+      {"the lowest hole first, not the last freed", 6, {4, 1, 3}, {1, 3, 4, 6, 7}},
+      {"a slot freed twice is taken once", 4, {2, 2}, {2, 4}},
+      {"holes either side of slot 64, and the last slot", PoolSize, {1023, 64, 63},
+       {63, 64, 1023, -1, -1}},
+      {"a full pool takes nothing", PoolSize, {}, {-1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(&ObjectPool, 0, sizeof ObjectPool);
+    ResetObjectPool();
+    for (int i = 0; i < c.spawnedFirst; ++i) SpawnInertAndFindSlot();
+    for (int32_t slot : c.freed) FreeObject(slot);
+    std::vector<int32_t> taken;
+    for (size_t i = 0; i < c.taken.size(); ++i) taken.push_back(SpawnInertAndFindSlot());
+    EXPECT_EQ(taken, c.taken);
+  }
+}
+
+// A behaviour's spawn in the middle of the pass takes the lowest free slot too: the bubble
+// a torpedo leaves on the last step of its cycle.
+TEST_F(PoolTest, ASpawnInThePassTakesTheLowestFreeSlot) {
+  struct Case {
+    const char* what;
+    int32_t occupied;             // the first this many slots hold objects without behaviour
+    std::vector<int32_t> freed;   // then these are freed
+    int32_t torpedo;              // the slot the torpedo takes from there
+    int32_t bubble;
+  };
+  const Case cases[] = {
+      {"a hole below the torpedo", 8, {5, 2}, 2, 5},
+      {"either side of slot 64", 70, {64, 63}, 63, 64},
+      {"no hole: after the last object", 8, {}, 8, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(&ObjectPool, 0, sizeof ObjectPool);
+    ResetObjectPool();
+    for (int32_t i = 0; i < c.occupied; ++i) SpawnInertAndFindSlot();
+    for (int32_t slot : c.freed) FreeObject(slot);
+    SpawnObject(0.0f, -100.0f, 0.0f, Torpedo, 2, 0, 0.0f);
+    ASSERT_EQ(Slot(c.torpedo).kind, Torpedo);
+    Slot(c.torpedo).timer = 15;
+    Step();
+    EXPECT_EQ(Slot(c.bubble).kind, Bubble);
+    EXPECT_TRUE(Slot(c.bubble).active);
+  }
+}
+
+// What each operation writes into a slot that held the piranha above (or the same piranha
+// still shown), and what it leaves.
+TEST_F(PoolTest, SpawnFreeAndRestyleWriteTheirFieldsAndKeepTheRest) {
+  GameObject shownPiranha = kOldPiranha;
+  shownPiranha.visible = 1;
+  struct Case {
+    const char* what;
+    GameObject before;                // slot 0
+    std::function<void()> operation;  // on slot 0
+    GameObject expected;
+  };
+  const Case cases[] = {
+      {"a burst spawned into the freed slot: its look stays the piranha's until it runs",
+       kOldPiranha,
+       [] {
+         FreeObject(0);
+         SpawnObject(4.0f, 5.0f, 6.0f, Burst, 2, 1, 0.5f);
+       },
+       {.x = 4.0f, .y = 5.0f, .z = 6.0f, .scaleX = 1.0f, .scaleY = 1.0f, .angle = 0.0f,
+        .texture = 0, .color = 0x12345678u, .srcX = 9, .srcY = 10, .srcH = 11, .srcW = 12,
+        .visible = 1, .additive = 1, .listed = 0, .vx = 0.0f, .vy = 0.0f, .heading = 0.0f,
+        .kind = Burst, .state = 0, .timer = 0, .side = 2, .initialised = 0, .target = -1,
+        .facing = 1, .animTick = 0, .strength = 0.5f, .active = 1}},
+      {"freeing clears the flag alone: the object stays shown for this frame", shownPiranha,
+       [] { FreeObject(0); },
+       {.x = -1.5f, .y = -2.5f, .z = -3.5f, .scaleX = 4.5f, .scaleY = 5.5f, .angle = 6.5f,
+        .texture = 7, .color = 0x12345678u, .srcX = 9, .srcY = 10, .srcH = 11, .srcW = 12,
+        .visible = 1, .additive = 1, .listed = 0, .vx = 13.5f, .vy = 14.5f, .heading = 15.5f,
+        .kind = Piranha, .state = Dying, .timer = 17, .side = 3, .initialised = 1,
+        .target = 19, .facing = 0, .animTick = 20, .strength = 21.5f, .active = 0}},
+      {"restyling writes the look, width before height", kOldPiranha,
+       [] {
+         SetObjectVisual(0, 30.0f, -40.0f, 8.0f, 2.0f, 0.25f, 1.5f, 0, 0xFF0A0402u, 129, 209,
+                         30, 20, 1, 0);
+       },
+       {.x = 30.0f, .y = -40.0f, .z = 8.0f, .scaleX = 2.0f, .scaleY = 0.25f, .angle = 1.5f,
+        .texture = 0, .color = 0xFF0A0402u, .srcX = 129, .srcY = 209, .srcH = 20, .srcW = 30,
+        .visible = 1, .additive = 0, .listed = 0, .vx = 13.5f, .vy = 14.5f, .heading = 15.5f,
+        .kind = Piranha, .state = Dying, .timer = 17, .side = 3, .initialised = 1,
+        .target = 19, .facing = 0, .animTick = 20, .strength = 21.5f, .active = 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjectPool();
+    Slot(0) = c.before;
+    c.operation();
+    EXPECT_EQ(Fields(Slot(0)), Fields(c.expected));
+  }
+}
+
+TEST_F(PoolTest, PlacesTheSpriteByCentreScrollAndDepth) {
+  struct Case {
+    const char* what;
+    float x, y, z, scaleX, scaleY;
+    int32_t srcW, srcH, scrollX;
+    float left, top, width, height;
+  };
+  const Case cases[] = {
+      {"centred on the field's origin", 0, 0, 0, 1, 1, 32, 16, 0, -16, -8, 32, 16},
+      {"higher is further up the screen", 10, -100, 0, 1, 1, 16, 8, 0, 2, 96, 16, 8},
+      {"depth 8 moves it down", 10, -100, 8, 1, 1, 16, 8, 0, 2, 104, 16, 8},
+      {"depth -8 moves it up", 10, -100, -8, 1, 1, 16, 8, 0, 2, 88, 16, 8},
+      {"scaled about its centre", 50, -120, 8, 2, 0.5f, 32, 16, -100, 118, 124, 64, 8},
+      {"the camera at its right end", -480, -16, 0, 1, 1, 32, 16, -640, 144, 8, 32, 16},
+      {"an odd rectangle's half", 0, 0, 0, 1, 1, 15, 9, 0, -7.5f, -4.5f, 15, 9},
+      {"a burst's scale", 100, -50, 1, 2.2f, 2.2f, 30, 30, 0, 67, 18, 66, 66},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetObjectPool();
+    ObjectPool.scrollX = c.scrollX;
+    SpawnObject(c.x, c.y, c.z, InertKind, 0, 0, 0.0f);
+    SetObjectVisual(0, c.x, c.y, c.z, c.scaleX, c.scaleY, 0.0f, 0, 0xFFFFFFFFu, 0, 0, c.srcW,
+                    c.srcH, 1, 0);
+    const std::vector<Sprite> sprites = Step();
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_NEAR(sprites[0].left, c.left, 1e-3);
+    EXPECT_NEAR(sprites[0].top, c.top, 1e-3);
+    EXPECT_NEAR(sprites[0].width, c.width, 1e-3);
+    EXPECT_NEAR(sprites[0].height, c.height, 1e-3);
+  }
+}
+
+TEST_F(PoolTest, DrawsTheRectangleColourAndBlendItHoldsWithNearestTexels) {
+  ResetObjectPool();
+  SpawnObject(50.0f, -120.0f, 8.0f, InertKind, 0, 0, 0.0f);
+  SetObjectVisual(0, 50.0f, -120.0f, 8.0f, 2.0f, 0.5f, 0.0f, 0, 0x80112233u, 40, 24, 32, 16, 1,
+                  1);
+  const std::vector<Sprite> sprites = Step();
+  ASSERT_EQ(sprites.size(), 1u);
+  const Sprite& s = sprites[0];
+  EXPECT_EQ(s.srcX, 40);
+  EXPECT_EQ(s.srcY, 24);
+  EXPECT_EQ(s.srcW, 32);
+  EXPECT_EQ(s.srcH, 16);
+  EXPECT_EQ(s.color, 0x80112233u);
+  EXPECT_TRUE(s.additive);
+  EXPECT_EQ(mem.graphics.Device()->stageState(0, platform::gfx::TextureStageState::MagFilter),
+            platform::gfx::FilterPoint);
 }
 
 TEST_F(PoolTest, DrawsInAscendingTruncatedDepthThenSlotOrder) {
@@ -53,96 +249,6 @@ TEST_F(PoolTest, DrawsInAscendingTruncatedDepthThenSlotOrder) {
   }
 }
 
-TEST_F(PoolTest, PlacesTheSpriteByCentreScrollAndDepth) {
-  ResetObjectPool();
-  ObjectPool.scrollX = -100;
-  SpawnObject(50.0f, -120.0f, 8.0f, InertKind, 0, 0, 0.0f);
-  SetObjectVisual(0, 50.0f, -120.0f, 8.0f, 2.0f, 0.5f, 0.0f, 0, 0x80112233u, 40, 24, 32, 16, 1,
-                  1);
-  const std::vector<Sprite> sprites = Step();
-  ASSERT_EQ(sprites.size(), 1u);
-  const Sprite& s = sprites[0];
-  EXPECT_FLOAT_EQ(s.left, 50.0f - 32.0f - -100.0f);  // x - srcW x scaleX / 2 - scrollX
-  EXPECT_FLOAT_EQ(s.top, 8.0f - 4.0f - -120.0f);     // z - srcH x scaleY / 2 - y
-  EXPECT_FLOAT_EQ(s.width, 64.0f);
-  EXPECT_FLOAT_EQ(s.height, 8.0f);
-  EXPECT_EQ(s.srcX, 40);
-  EXPECT_EQ(s.srcY, 24);
-  EXPECT_EQ(s.srcW, 32);
-  EXPECT_EQ(s.srcH, 16);
-  EXPECT_EQ(s.color, 0x80112233u);
-  EXPECT_TRUE(s.additive);
-  // Nearest-texel sampling for every object.
-  EXPECT_EQ(mem.graphics.Device()->stageState(0, platform::gfx::TextureStageState::MagFilter),
-            platform::gfx::FilterPoint);
-}
-
-TEST_F(PoolTest, SpawnTakesTheLowestFreeSlotAndKeepsTheLookItHeld) {
-  ResetObjectPool();
-  for (int i = 0; i < 3; ++i) SpawnObject(0.0f, 0.0f, 0.0f, InertKind, 0, 0, 0.0f);
-  GameObject& old = Slot(1);
-  old.color = 0x12345678u;
-  old.srcX = 11;
-  old.srcY = 12;
-  old.srcW = 13;
-  old.srcH = 14;
-  old.additive = 1;
-  old.listed = 0;
-  old.scaleX = 3.0f;
-  old.angle = 2.0f;
-  old.texture = 5;
-  old.visible = 0;
-  old.vx = 7.0f;
-  old.vy = 8.0f;
-  old.heading = 90.0f;
-  old.state = Dying;
-  old.timer = 99;
-  old.initialised = 1;
-  old.target = 0;
-  old.animTick = 9;
-  FreeObject(1);
-
-  SpawnObject(4.0f, 5.0f, 6.0f, Burst, 2, 1, 0.5f);
-  const GameObject& o = Slot(1);
-  EXPECT_EQ(o.kind, Burst);
-  // Set by the spawn.
-  EXPECT_EQ(o.x, 4.0f);
-  EXPECT_EQ(o.y, 5.0f);
-  EXPECT_EQ(o.z, 6.0f);
-  EXPECT_EQ(o.scaleX, 1.0f);
-  EXPECT_EQ(o.scaleY, 1.0f);
-  EXPECT_EQ(o.angle, 0.0f);
-  EXPECT_EQ(o.texture, 0);
-  EXPECT_EQ(o.visible, 1);
-  EXPECT_EQ(o.vx, 0.0f);
-  EXPECT_EQ(o.vy, 0.0f);
-  EXPECT_EQ(o.heading, 0.0f);
-  EXPECT_EQ(o.state, 0);
-  EXPECT_EQ(o.timer, 0);
-  EXPECT_EQ(o.side, 2);
-  EXPECT_EQ(o.initialised, 0);
-  EXPECT_EQ(o.target, -1);
-  EXPECT_EQ(o.facing, 1);
-  EXPECT_EQ(o.animTick, 0);
-  EXPECT_EQ(o.strength, 0.5f);
-  EXPECT_EQ(o.active, 1);
-  // Left as the slot held them.
-  EXPECT_EQ(o.color, 0x12345678u);
-  EXPECT_EQ(o.srcX, 11);
-  EXPECT_EQ(o.srcY, 12);
-  EXPECT_EQ(o.srcW, 13);
-  EXPECT_EQ(o.srcH, 14);
-  EXPECT_EQ(o.additive, 1);
-  EXPECT_EQ(o.listed, 0);
-
-  // After a reset the next spawn is slot 0 again, the slot the submarine relies on.
-  ResetObjectPool();
-  SpawnObject(0.0f, 0.0f, 0.0f, Submarine, 1, 0, 0.0f);
-  EXPECT_EQ(Slot(0).kind, Submarine);
-  EXPECT_EQ(CountActive(Submarine), 1);
-  EXPECT_EQ(CountActive(InertKind) + CountActive(Burst), 0);
-}
-
 TEST_F(PoolTest, ResetStartsTheGameValuesAndKeepsScrollAndSurfaceTick) {
   ObjectPool.health = 3;
   ObjectPool.sinking = 1;
@@ -160,6 +266,10 @@ TEST_F(PoolTest, ResetStartsTheGameValuesAndKeepsScrollAndSurfaceTick) {
   EXPECT_EQ(ObjectPool.surfaceTick, 3);
   EXPECT_EQ(CountActive(Piranha), 0);
   EXPECT_EQ(Slot(4).kind, Piranha);  // freed, not cleared
+  // The first spawn of a game takes slot 0, the slot the submarine relies on.
+  SpawnObject(0.0f, 0.0f, 0.0f, Submarine, 1, 0, 0.0f);
+  EXPECT_EQ(Slot(0).kind, Submarine);
+  EXPECT_EQ(CountActive(Submarine), 1);
 }
 
 TEST_F(PoolTest, TheSpawnBeyondAFullPoolChangesNothing) {

@@ -35,6 +35,7 @@ class GfxTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(mem.Errors().empty());
     platform::Uninstall();
+    ResetGameGlobals();
   }
 
   // The quads drawn since the frame began.

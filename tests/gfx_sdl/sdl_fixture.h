@@ -125,6 +125,7 @@ class SdlGraphicsTest : public ::testing::Test {
     platform::sdl::SetQuadPathForTesting(platform::sdl::QuadPath::Automatic);
     ReleaseRenderDevice();
     platform::Uninstall();
+    ResetGameGlobals();
   }
 
   // One frame as the game runs it: cleared to black, begun, drawn, ended, presented.

@@ -73,7 +73,10 @@ struct GameRun {
 // touched.
 class BadResources : public ::testing::Test {
  protected:
-  void TearDown() override { fs::current_path(home_); }
+  void TearDown() override {
+    fs::current_path(home_);
+    ResetGameGlobals();
+  }
 
   // A fresh res/ holding the delivered files, then `spoil` changes one of them.
   void MakeResources(const std::function<void(const fs::path&)>& spoil) {

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/game_globals.h"
 
 class InputFixture : public testing::Test {
  protected:
@@ -25,6 +26,7 @@ class InputFixture : public testing::Test {
     EXPECT_EQ(directInput, nullptr);
     EXPECT_TRUE(mem.Errors().empty()) << mem.Errors().front();
     platform::Uninstall();
+    ResetGameGlobals();
   }
 
   // Holds exactly these keys (any pads stay as they are) and polls once, the client area

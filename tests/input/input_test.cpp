@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/input/input_fixture.h"
+#include "tests/support/game_globals.h"
 
 using platform::memory::MemoryPlatform;
 namespace input = platform::input;
@@ -248,6 +249,7 @@ TEST_F(Input, CursorRelativeToTheClientAreaClampedInclusive) {
 }
 
 TEST(InputLifecycle, InitInputCallsInOrderAndStopsAtTheFirstFailure) {
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
   const std::vector<std::string> calls = {
       "DirectInputCreate 0x800", "CreateDevice SystemKeyboard", "SetDataFormat Keyboard",
       "SetCooperativeLevel Keyboard 7 0xa", "Acquire"};

@@ -12,6 +12,7 @@
 #include "input/input.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/game_globals.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ class SdlGamepad : public testing::Test {
     platform::Uninstall();
     system_.reset();
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ResetGameGlobals();
   }
 
   // Runs the window pump, as the frame loop does between steps.

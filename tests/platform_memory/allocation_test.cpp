@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/memory/memory_platform.h"
+#include "tests/support/uninstall_at_end.h"
 
 namespace {
 bool counting = false;
@@ -25,6 +26,7 @@ using namespace platform;
 using namespace platform::gfx;
 
 TEST(MemoryPlatformAllocation, NoAllocationPerCallWithRecordingOff) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   memory::MemoryPlatform mem;
   Install(mem.Services());
   Direct3D* d3d = mem.graphics.Direct3DCreate(SdkVersion);

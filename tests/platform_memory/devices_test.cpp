@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "platform/memory/memory_platform.h"
+#include "tests/support/uninstall_at_end.h"
 
 using namespace platform;
 using platform::memory::MemoryPlatform;
 
 TEST(MemoryKeyboard, AcquireAndStateFollowTheTest) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   MemoryPlatform mem;
   Install(mem.Services());
   input::DirectInput* directInput = nullptr;
@@ -58,6 +60,7 @@ TEST(MemoryKeyboard, AcquireAndStateFollowTheTest) {
 }
 
 TEST(MemorySound, BuffersCheckTheFormatKeepUnlockedBytesAndLogPlays) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   MemoryPlatform mem;
   Install(mem.Services());
   mem.Fail("DirectSoundCreate", sound::NoDriver);

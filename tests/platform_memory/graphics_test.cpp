@@ -31,6 +31,7 @@ struct DeviceFixture : ::testing::Test {
                                 parameters, &device),
               Ok);
   }
+  void TearDown() override { Uninstall(); }
   MemoryDevice& memoryDevice() { return *mem.graphics.Device(); }
   testsupport::ScratchDir scratch;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "tests/support/uninstall_at_end.h"
 
 using namespace platform;
 using platform::memory::MemoryPlatform;
@@ -50,6 +51,7 @@ const DialogTemplate modeDialog{101, "title", "face", 9, 0, 0, 90, 115, controls
 }  // namespace
 
 TEST(MemoryPlatformLog, FailureRulesMatchWholeWordsAndCountDown) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   MemoryPlatform mem;
   Install(mem.Services());
   mem.Fail("CoInitialize", platform::Fail, 2);
@@ -87,6 +89,7 @@ TEST(MemoryPlatformLog, FailureRulesMatchWholeWordsAndCountDown) {
 }
 
 TEST(MemoryPlatformDialog, ScriptClicksUntilEndDialog) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   struct Case {
     std::vector<int32_t> script;
     intptr_t result;
@@ -121,6 +124,7 @@ TEST(MemoryPlatformDialog, ScriptClicksUntilEndDialog) {
 }
 
 TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   MemoryPlatform mem;
   Install(mem.Services());
   seen.clear();
@@ -161,6 +165,7 @@ TEST(MemoryPlatformWindow, CreateSendsCreateAndGeometryFollowsTheFrame) {
 }
 
 TEST(MemoryPlatformWindow, MessagesIdleHookAndQuit) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   MemoryPlatform mem;
   Install(mem.Services());
   seen.clear();
@@ -200,6 +205,7 @@ TEST(MemoryPlatformWindow, MessagesIdleHookAndQuit) {
 }
 
 TEST(MemoryPlatformSystem, CursorBoxesAndClock) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   MemoryPlatform mem;
   Install(mem.Services());
   EXPECT_EQ(mem.cursor.ShowCursor(false), -1);
@@ -231,6 +237,7 @@ TEST(MemoryPlatformSystem, CursorBoxesAndClock) {
 }
 
 TEST(MemoryPlatformCom, MusicObjectsNeedCoInitializeAndAreLogged) {
+  const testsupport::UninstallAtEnd uninstallAtEnd;
   MemoryPlatform mem;
   Install(mem.Services());
   void* object = nullptr;

@@ -62,6 +62,7 @@ class SceneTest : public ::testing::Test {
     ReleaseInput();
     ReleaseRenderDevice();
     platform::Uninstall();
+    ResetGameGlobals();
   }
 
   // Polls the keyboard and runs one frame of `scene` between BeginFrame and EndFrame;

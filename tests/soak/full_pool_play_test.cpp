@@ -20,6 +20,7 @@
 namespace {
 
 TEST(FullPoolPlay, AGameWithEverySlotActiveKeepsEveryInvariant) {
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
   ResetGameGlobals();
   platform::memory::MemoryPlatform mem;
   platform::Install(mem.Services());
