@@ -3,7 +3,7 @@
 // test's platform, so the pointers are simply dropped.
 #pragma once
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "app/options.h"
 #include "audio/sound.h"
 #include "gfx/quad_renderer.h"
