@@ -42,6 +42,9 @@ CASES = [
      {"platform/types.h": '#include "platform/sdl/window/window.cpp"\n'},
      None, ['platform/types.h:1: #include "platform/sdl/window/window.cpp": platform may not '
             "include platform_sdl"]),
+    ("a header of the tree between angle brackets",
+     {"platform/types.h": "#pragma once\n#include <game/game.h>\n"},
+     None, ["platform/types.h:2: #include <game/game.h>: platform may not include game"]),
     ("SDL outside the SDL implementation",
      {"game/game.cpp": '#include "game.h"\n  #  include <SDL_ttf.h>\n'},
      None, ["game/game.cpp:2: #include <SDL_ttf.h>: only platform/sdl/", "game has no <sdl>"]),

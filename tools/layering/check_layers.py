@@ -7,7 +7,8 @@ include that goes to a module its row has no arrow to. It also reports a row tha
 row above it, an arrow no file uses (a module links exactly what it includes), a file no row
 holds, a path of the table that holds no file, an include of a file that does not exist,
 and the SDL side's system headers (SDL, SDL_ttf, fontconfig, iconv, X11, Emscripten) where
-the row has no "<sdl>" arrow; only platform_sdl and the tests may have one.
+the row has no "<sdl>" arrow; only rows of platform/sdl/ and tests/ may have one. A file of
+the tree included between angle brackets counts as any other include.
 
 Usage: check_layers.py [SOURCE_ROOT] [--table FILE]. Exit status 0 when all holds, 1 with
 one line per fault otherwise, 2 when the table itself cannot be read.
@@ -23,8 +24,8 @@ CODE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp", ".inc"}
 # The arrow to the system libraries under the SDL implementation, and their headers.
 SDL_SIDE = "<sdl>"
 SDL_SIDE_HEADER = re.compile(r"^(SDL2?/|SDL[^/]*\.h$|fontconfig/|iconv\.h$|X11/|emscripten|GL/)")
-# Rows that may have that arrow: the SDL implementation, and tests.
-SDL_SIDE_ROWS = re.compile(r"^(platform_sdl|test_.*|fuzz_.*)$")
+# Where the rows that may have that arrow keep their files: the SDL implementation, tests.
+SDL_SIDE_FOLDERS = ("platform/sdl/", "tests/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -62,7 +63,6 @@ def holds(path, file):
 def owner(rows, file):
     """The row whose longest path holds the file, or None."""
     best, best_length = None, -1
-    names = {row.name for row in rows} | {SDL_SIDE}
     for row in rows:
         for path in row.paths:
             if holds(path, file) and len(path) > best_length:
@@ -105,15 +105,37 @@ def check_table(rows, table):
     for index, row in enumerate(rows):
         for arrow in row.arrows:
             if arrow == SDL_SIDE:
-                if not SDL_SIDE_ROWS.match(row.name):
+                if not all(path.startswith(SDL_SIDE_FOLDERS) for path in row.paths):
                     faults.append(f"{table}:{row.line}: {row.name} may not include the SDL "
-                                  "side's system headers: only platform_sdl and tests may")
+                                  "side's system headers: only platform/sdl/ and tests/ may")
             elif arrow not in position:
                 faults.append(f"{table}:{row.line}: {row.name} -> {arrow}, which has no row")
             elif position[arrow] <= index:
                 faults.append(f"{table}:{row.line}: {row.name} -> {arrow}, a row at or above "
                               "its own; a row may only name rows below it")
     return faults
+
+
+def check_include(root, rows, row, file, number, kind, name):
+    """(the module the include reaches or None, the fault or None) of one include."""
+    where = f"{file}:{number}: #include {kind}{name}{'>' if kind == '<' else kind}"
+    if kind == "<" and SDL_SIDE_HEADER.match(name):
+        if SDL_SIDE in row.arrows:
+            return SDL_SIDE, None
+        return SDL_SIDE, (f"{where}: only platform/sdl/ (and tests that say {SDL_SIDE} in "
+                          f"their row) may include the SDL side's headers; {row.name} has "
+                          f"no {SDL_SIDE} arrow")
+    # A file of the tree between angle brackets is still a file of the tree.
+    target = resolve(root, "" if kind == "<" else file, name)
+    if target is None:
+        return None, None if kind == "<" else f"{where}: no such file beside it or from the root"
+    to = owner(rows, target)
+    if to is None or to is row:
+        return None, None  # a file no row holds is reported on its own
+    if to.name in row.arrows:
+        return to.name, None
+    allowed = ", ".join(row.arrows) or "nothing else"
+    return to.name, f"{where}: {row.name} may not include {to.name} (it may include {allowed})"
 
 
 def check_tree(root, rows, table):
@@ -127,27 +149,10 @@ def check_tree(root, rows, table):
             continue
         held.update(path for path in row.paths if holds(path, file))
         for number, kind, name in includes(root, file):
-            where = f"{file}:{number}: #include {kind}{name}{'>' if kind == '<' else kind}"
-            if kind == "<":
-                if SDL_SIDE_HEADER.match(name):
-                    used[row.name].add(SDL_SIDE)
-                    if SDL_SIDE not in row.arrows:
-                        faults.append(f"{where}: only platform/sdl/ (and tests that say "
-                                      f"{SDL_SIDE} in their row) may include the SDL side's "
-                                      f"headers; {row.name} has no {SDL_SIDE} arrow")
-                continue
-            target = resolve(root, file, name)
-            if target is None:
-                faults.append(f"{where}: no such file beside it or from the source root")
-                continue
-            to = owner(rows, target)
-            if to is None or to is row:
-                continue  # a file no row holds is reported on its own
-            used[row.name].add(to.name)
-            if to.name not in row.arrows:
-                allowed = ", ".join(a for a in row.arrows) or "nothing else"
-                faults.append(f"{where}: {row.name} may not include {to.name} "
-                              f"(it may include {allowed})")
+            module, fault = check_include(root, rows, row, file, number, kind, name)
+            used[row.name].add(module)
+            if fault:
+                faults.append(fault)
     names = {row.name for row in rows} | {SDL_SIDE}
     for row in rows:
         for path in row.paths:
