@@ -3,17 +3,13 @@
 
 #include <cstdint>
 
+#include "app/state/shell_state.h"
 #include "platform/platform.h"
 
-extern platform::WindowHandle mainWindow;
-extern bool appActive;
-extern int32_t DisplayMode;
 constexpr int32_t StepsPerSecond = 60;
 // The window's style in window mode: its frame is what AdjustWindowRect adds to 640 x 480.
 constexpr uint32_t WindowedFrameStyle =
     platform::style::Popup | platform::style::Caption | platform::style::SysMenu;
-extern uint32_t lastTime;
-extern int32_t stepAccumulator;
 
 int WinMain(uintptr_t instance, uintptr_t previousInstance, const char* commandLine,
             int showCommand);
@@ -29,6 +25,3 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
 intptr_t ModeDialogProc(platform::DialogHandle dialog, uint32_t message, uintptr_t wParam,
                         intptr_t lParam);
 void ApplyDisplayMode(int32_t mode);
-
-// Puts every global of the shell back to its program-start value (tests, the replay tool).
-void ResetAppState();

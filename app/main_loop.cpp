@@ -7,7 +7,7 @@
 #include "app/frame_stats.h"
 #include "app/options.h"
 #include "app/resources.h"
-#include "app/sound_files.h"  // made by CMake from its list of data files
+#include <app/sound_files.h>  // made by CMake from its list of data files
 #include "app/window_scale.h"
 #include "audio/sound.h"
 #include "gfx/render_device.h"

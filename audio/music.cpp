@@ -1,6 +1,6 @@
 // The music performance and loader: created at start-up, stopped and released at the end.
 // Nothing is ever loaded or played through them.
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "audio/sound.h"
 
 platform::music::Performance* musicPerformance = nullptr;

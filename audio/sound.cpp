@@ -1,7 +1,7 @@
 // The sound device and the sixteen slots played by number.
 #include "audio/sound.h"
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 
 platform::sound::Device* soundDevice = nullptr;
 SoundSlot soundSlots[SoundSlotCount] = {};

@@ -1,7 +1,7 @@
 // The render device, the frame sprite and the texture table, and the per-step frame cycle.
 #include "gfx/render_device.h"
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "gfx/quad_renderer.h"
 #include "gfx/text.h"
 

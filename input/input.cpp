@@ -1,7 +1,7 @@
 // The controls, read from the keyboard device once per step into InputState.
 #include "input/input.h"
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 
 InputStateRecord InputState = {};
 platform::input::DirectInput* directInput = nullptr;

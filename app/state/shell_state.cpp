@@ -1,6 +1,4 @@
-// The shell's globals, which the graphics, input and sound modules read (the main window,
-// activation, the display mode and the frame clock).
-#include "app/app.h"
+#include "app/state/shell_state.h"
 
 platform::WindowHandle mainWindow = 0;
 bool appActive = false;

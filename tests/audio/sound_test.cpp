@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "allocation_probe.h"
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "audio/sound.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_globals.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "platform/bmp.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "audio/sound.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/scratch_dir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "input/input.h"
 #include "platform/gamepad.h"
 #include "platform/memory/memory_platform.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_globals.h"

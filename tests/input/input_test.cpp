@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/input/input_fixture.h"

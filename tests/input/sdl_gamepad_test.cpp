@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "input/input.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_platform.h"

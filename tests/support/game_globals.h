@@ -16,7 +16,7 @@
 #include <vector>
 
 // The globals the tests set directly.
-#include "app/app.h"
+#include "app/state/shell_state.h"
 #include "app/options.h"
 #include "audio/sound.h"
 #include "gfx/quad_renderer.h"
