@@ -646,53 +646,6 @@ bool ReadBackBuffer(Device* device, std::vector<uint32_t>& pixels) {
   return ours != nullptr && ours->ReadPixels(pixels);
 }
 
-bool SaveBmp24(const char* fileName, const std::vector<uint32_t>& pixels, int width, int height) {
-  if (fileName == nullptr || width <= 0 || height <= 0 || width > 32768 || height > 32768 ||
-      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
-    return false;
-  }
-  const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-  const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height);
-  uint8_t header[54] = {};
-  auto put16 = [&](int at, uint32_t v) {
-    header[at] = v & 0xFF;
-    header[at + 1] = (v >> 8) & 0xFF;
-  };
-  auto put32 = [&](int at, uint32_t v) {
-    put16(at, v & 0xFFFF);
-    put16(at + 2, v >> 16);
-  };
-  header[0] = 'B';
-  header[1] = 'M';
-  put32(2, 54 + imageBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(width));
-  put32(22, static_cast<uint32_t>(height));  // bottom-up
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, imageBytes);
-  put32(38, 2835);  // 72 dpi
-  put32(42, 2835);
-
-  std::FILE* file = std::fopen(fileName, "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-  std::vector<uint8_t> row(rowBytes, 0);
-  for (int y = height - 1; ok && y >= 0; --y) {
-    const uint32_t* source = &pixels[static_cast<size_t>(y) * width];
-    for (int x = 0; x < width; ++x) {
-      row[x * 3 + 0] = source[x] & 0xFF;
-      row[x * 3 + 1] = (source[x] >> 8) & 0xFF;
-      row[x * 3 + 2] = (source[x] >> 16) & 0xFF;
-    }
-    ok = std::fwrite(row.data(), 1, rowBytes, file) == rowBytes;
-  }
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(fileName);  // no half-written picture left behind
-  return ok;
-}
-
 void NotifyRenderReset() {
   for (SdlDevice* device : LiveDevices()) device->MarkLost();
 }

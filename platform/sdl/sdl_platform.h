@@ -42,8 +42,6 @@ void DeleteGdiFont(FontHandle font);
 Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out);
 // The back buffer of a device as 640 x 480 pixels 0xAARRGGBB, row by row from the top.
 bool ReadBackBuffer(gfx::Device* device, std::vector<uint32_t>& pixels);
-// Writes pixels as in ReadBackBuffer to a 24-bit BMP file.
-bool SaveBmp24(const char* fileName, const std::vector<uint32_t>& pixels, int width, int height);
 // Called by the event pump when SDL reports that render targets or the device were reset.
 void NotifyRenderReset();
 

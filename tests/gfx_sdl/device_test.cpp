@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/bmp.h"
+#include "platform/bmp_writer.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
 
 namespace gfxsdl {
@@ -177,7 +178,7 @@ TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {
   ASSERT_EQ(pixels.size(), 640u * 480u);
   for (uint32_t p : pixels) ASSERT_EQ(p >> 24, 0xFFu);  // no alpha channel in the back buffer
   const std::string file = scratch.File("shot.bmp");
-  ASSERT_TRUE(platform::sdl::SaveBmp24(file.c_str(), pixels, 640, 480));
+  ASSERT_TRUE(platform::SaveBmp24(file.c_str(), pixels, 640, 480));
   const std::vector<uint8_t> bytes = ReadFile(file);
   EXPECT_EQ(bytes.size(), 54u + 640u * 480u * 3u);
   platform::Image image;
@@ -188,12 +189,12 @@ TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {
 
   // Odd widths are padded; bad arguments and unwritable places fail without a file.
   const std::vector<uint32_t> three = {0xFF010203u, 0xFF040506u, 0xFF070809u};
-  ASSERT_TRUE(platform::sdl::SaveBmp24(file.c_str(), three, 3, 1));
+  ASSERT_TRUE(platform::SaveBmp24(file.c_str(), three, 3, 1));
   EXPECT_EQ(ReadFile(file).size(), 54u + 12u);
-  EXPECT_FALSE(platform::sdl::SaveBmp24(file.c_str(), three, 2, 2));
-  EXPECT_FALSE(platform::sdl::SaveBmp24(file.c_str(), {}, 0, 0));
-  EXPECT_FALSE(platform::sdl::SaveBmp24("/nonexistent-dir/shot.bmp", three, 3, 1));
-  EXPECT_FALSE(platform::sdl::SaveBmp24(nullptr, three, 3, 1));
+  EXPECT_FALSE(platform::SaveBmp24(file.c_str(), three, 2, 2));
+  EXPECT_FALSE(platform::SaveBmp24(file.c_str(), {}, 0, 0));
+  EXPECT_FALSE(platform::SaveBmp24("/nonexistent-dir/shot.bmp", three, 3, 1));
+  EXPECT_FALSE(platform::SaveBmp24(nullptr, three, 3, 1));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
+#include "platform/bmp_writer.h"
 #include "platform/sdl/graphics_device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/game_globals.h"
@@ -115,7 +116,7 @@ class SdlGraphicsTest : public ::testing::Test {
     platform::sdl::SetQuadPathForTesting(platform::sdl::QuadPath::Automatic);
     platform::Install(system.Services());
     ASSERT_TRUE(CreateRenderDevice());  // the game's own start-up of the device
-    ASSERT_TRUE(platform::sdl::SaveBmp24(sheetFile.c_str(), TestSheet(), 256, 256));
+    ASSERT_TRUE(platform::SaveBmp24(sheetFile.c_str(), TestSheet(), 256, 256));
     LoadTexture(sheetFile.c_str(), 0);
     ASSERT_NE(textureSlots[0].texture, nullptr);
     CreateFonts();

@@ -133,7 +133,7 @@ std::string NoiseFile(const testsupport::ScratchDir& scratch) {
   uint32_t seed = 16;
   for (uint32_t& texel : noise) texel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
   const std::string file = scratch.File("noise.bmp");
-  EXPECT_TRUE(platform::sdl::SaveBmp24(file.c_str(), noise, 640, 480));
+  EXPECT_TRUE(platform::SaveBmp24(file.c_str(), noise, 640, 480));
   return file;
 }
 

@@ -13,6 +13,7 @@
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
+#include "platform/bmp_writer.h"
 #include "platform/sdl/present_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -40,7 +41,7 @@ std::string GeneratedSheet() {
                              static_cast<uint32_t>(y) << 8 | 0x80u;
   sheet[144 * 256 + 20] = 0xFFFFFFFFu;
   const std::string file = "/tmp/nakrulen-bench-sheet.bmp";
-  platform::sdl::SaveBmp24(file.c_str(), sheet, 256, 256);
+  platform::SaveBmp24(file.c_str(), sheet, 256, 256);
   return file;
 }
 

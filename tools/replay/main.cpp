@@ -20,6 +20,7 @@
 #include "app/resources.h"
 #include "audio/sound.h"
 #include "input/input_script.h"
+#include "platform/bmp_writer.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
@@ -245,7 +246,7 @@ int main(int argc, char** argv) {
       platform::gfx::Device* mirror = tee->MirrorDevice();
       if (mirror == nullptr || !platform::sdl::ReadBackBuffer(mirror, pixels))
         trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
-      if (!platform::sdl::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
+      if (!platform::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
         std::remove(shot.file.c_str());
         trace.Abandon("cannot write " + shot.file);
       }
