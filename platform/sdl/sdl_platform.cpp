@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/music.h"
-#include "platform/sdl/system_clock.h"
-#include "platform/sdl/system_cursor.h"
-#include "platform/sdl/system_dialog.h"
-#include "platform/sdl/system_events.h"
-#include "platform/sdl/system_message_box.h"
-#include "platform/sdl/system_window.h"
-#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/com/music.h"
+#include "platform/sdl/clock/sdl_clock.h"
+#include "platform/sdl/cursor/sdl_cursor.h"
+#include "platform/sdl/dialog/modal_dialog.h"
+#include "platform/sdl/window/message_queue.h"
+#include "platform/sdl/dialog/message_box.h"
+#include "platform/sdl/window/window_system.h"
+#include "platform/sdl/desktop/x11_errors.h"
 
 namespace platform::sdl {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/audio_device.h"
+#include "platform/sdl/audio/sound_device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/scratch_dir.h"
 

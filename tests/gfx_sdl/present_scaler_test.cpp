@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/present_layout.h"
-#include "platform/sdl/present_scaler.h"
+#include "platform/sdl/graphics/present_layout.h"
+#include "platform/sdl/graphics/present_scaler.h"
 
 namespace gfxsdl {
 namespace {

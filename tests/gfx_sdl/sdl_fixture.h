@@ -16,7 +16,7 @@
 #include "gfx/render_device.h"
 #include "gfx/text.h"
 #include "platform/bmp_writer.h"
-#include "platform/sdl/graphics_device.h"
+#include "platform/sdl/graphics/device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/game_globals.h"
 #include "tests/support/scratch_dir.h"

@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "input/input.h"
-#include "platform/sdl/gamepad.h"
+#include "platform/sdl/input/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/system_dialog.h"
-#include "platform/sdl/system_message_box.h"
+#include "platform/sdl/dialog/modal_dialog.h"
+#include "platform/sdl/dialog/message_box.h"
 #include "tests/platform_sdl/sdl_test_support.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/present_layout.h"
-#include "platform/sdl/system_clock.h"
-#include "platform/sdl/system_events.h"
-#include "platform/sdl/window_layout.h"
-#include "platform/sdl/window_registry.h"
+#include "platform/sdl/graphics/present_layout.h"
+#include "platform/sdl/clock/sdl_clock.h"
+#include "platform/sdl/window/message_queue.h"
+#include "platform/sdl/window/window_layout.h"
+#include "platform/sdl/window/window_registry.h"
 #include "tests/platform_sdl/sdl_test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gfx/render_device.h"
 #include "gfx/text.h"
 #include "platform/bmp_writer.h"
-#include "platform/sdl/present_scaler.h"
+#include "platform/sdl/graphics/present_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {

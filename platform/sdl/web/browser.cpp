@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/system_clock.h"
+#include "platform/sdl/clock/sdl_clock.h"
 
 namespace platform::sdl::web {
 

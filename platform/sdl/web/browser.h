@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/system_events.h"
+#include "platform/sdl/window/message_queue.h"
 
 namespace platform::sdl::web {
 

@@ -1,0 +1,62 @@
+// Which renderer the windowed hardware device draws with. An accelerated renderer whose GL
+// is itself a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as in a virtual
+// machine or under Xvfb) spends far more CPU on a frame than our own software rasteriser
+// does, so there the device draws into a surface of its own and shows it in the window
+// (where the window has a surface to show it in: not on video drivers without a framebuffer
+// of their own, such as Wayland's and KMSDRM's, since SDL is told not to make one through
+// OpenGL; there the GL draws after all).
+// NAKRULEN_RENDERER=gl keeps the GL path all the same; NAKRULEN_RENDERER=software never
+// tries it.
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/sdl/graphics/device.h"
+
+namespace platform::sdl {
+
+bool IsSoftwareGlRenderer(const char* glRenderer) {
+  if (glRenderer == nullptr) return false;
+  std::string lower(glRenderer);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer",
+                           "software rasteriser"}) {
+    if (lower.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+RendererChoice ChosenRenderer() {
+  const char* value = std::getenv("NAKRULEN_RENDERER");
+  if (value == nullptr || *value == '\0') return RendererChoice::Automatic;
+  if (std::strcmp(value, "gl") == 0) return RendererChoice::Gl;
+  if (std::strcmp(value, "software") == 0) return RendererChoice::Software;
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    std::fprintf(stderr, "nakrulen: NAKRULEN_RENDERER=%s is neither gl nor software; ignored\n",
+                 value);
+  }
+  return RendererChoice::Automatic;
+}
+
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;  // not a GL renderer: nothing to ask
+  }
+  // The GL renderers leave their context current once they are made.
+  if (SDL_GL_GetCurrentContext() == nullptr) return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  return IsSoftwareGlRenderer(reinterpret_cast<const char*>(getString(GL_RENDERER)));
+}
+
+}  // namespace platform::sdl
