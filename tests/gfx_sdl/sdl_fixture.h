@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class GraphicsOnlyPlatform final : public platform::DialogService {
 
   platform::Platform Services() {
     platform::Platform services;
-    services.graphics = &graphics_;
+    services.graphics = graphics_.get();
     services.dialogs = this;
     return services;
   }
@@ -46,27 +47,7 @@ class GraphicsOnlyPlatform final : public platform::DialogService {
   void MessageBox(const char* text, const char*) override { messageBoxes.push_back(text); }
 
  private:
-  class OffscreenGraphics final : public platform::GraphicsService {
-   public:
-    platform::gfx::Direct3D* Direct3DCreate(uint32_t) override {
-      return platform::sdl::CreateOffscreenDirect3D();
-    }
-    platform::Result CreateTextureFromFile(platform::gfx::Device* device, const char* fileName,
-                                           uint32_t colorKey, platform::gfx::Texture** texture) override {
-      return platform::sdl::CreateTextureFromFile(device, fileName, colorKey, texture);
-    }
-    platform::Result CreateSprite(platform::gfx::Device* device, platform::gfx::Sprite** sprite) override {
-      return platform::sdl::CreateSprite(device, sprite);
-    }
-    platform::FontHandle CreateGdiFont(const platform::gfx::FontDescription& description) override {
-      return platform::sdl::CreateGdiFont(description);
-    }
-    void DeleteObject(platform::FontHandle font) override { platform::sdl::DeleteGdiFont(font); }
-    platform::Result CreateFont(platform::gfx::Device* device, platform::FontHandle font,
-                                platform::gfx::Font** out) override {
-      return platform::sdl::CreateFont(device, font, out);
-    }
-  } graphics_;
+  std::unique_ptr<platform::GraphicsService> graphics_ = platform::sdl::CreateOffscreenGraphics();
 };
 
 constexpr uint32_t Black = 0xFF000000u;

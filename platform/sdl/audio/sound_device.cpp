@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/sdl/audio/mixer.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/audio/sdl_sound.h"
 
 namespace platform::sdl {
 

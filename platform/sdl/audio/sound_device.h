@@ -1,7 +1,7 @@
 // What the SDL sound device shows of itself beyond the sound interfaces (for tests).
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/sound.h"
 
 namespace platform::sdl {
 

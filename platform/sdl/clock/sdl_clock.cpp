@@ -15,4 +15,6 @@ uint64_t ClockMs() {
   return WholeMilliseconds(SDL_GetPerformanceCounter() - start, frequency);
 }
 
+void SdlClock::Sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
 }  // namespace platform::sdl

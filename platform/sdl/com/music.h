@@ -2,7 +2,7 @@
 // play anything (the game gives them nothing to play).
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/com.h"
 
 namespace platform::sdl {
 

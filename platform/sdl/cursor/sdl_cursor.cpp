@@ -8,7 +8,7 @@
 
 namespace platform::sdl {
 
-int32_t Cursor::Show(bool show) {
+int32_t SdlCursor::ShowCursor(bool show) {
   if (show ? counter_ < INT32_MAX : counter_ > INT32_MIN) counter_ += show ? 1 : -1;
   if (video_) SDL_ShowCursor(counter_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
   return counter_;
@@ -25,7 +25,7 @@ SDL_Rect ScreenRectToWindow(const Rect& rect, Point clientOrigin) {
   return SDL_Rect{clamp(left), clamp(top), clamp(width), clamp(height)};
 }
 
-bool Cursor::MainLayout(SDL_Window*& window, PresentLayout& layout) const {
+bool SdlCursor::MainLayout(SDL_Window*& window, PresentLayout& layout) const {
   window = windows_.SdlWindow(windows_.MainWindow());
   if (!video_ || window == nullptr) return false;
   layout = WindowLayout(window);
@@ -46,7 +46,7 @@ SDL_Rect ClipRectInWindow(const Rect& rect, Point clientOrigin, const PresentLay
                   extent(topLeft.y, bottomRight.y)};
 }
 
-void Cursor::Clip(const Rect* rect) {
+void SdlCursor::ClipCursor(const Rect* rect) {
   SDL_Window* window = nullptr;
   PresentLayout layout;
   if (!MainLayout(window, layout)) return;
@@ -59,7 +59,7 @@ void Cursor::Clip(const Rect* rect) {
   SDL_SetWindowMouseRect(window, &inWindow);
 }
 
-Point Cursor::Position() {
+Point SdlCursor::GetCursorPos() {
   if (!video_) return Point{};
   int x = 0, y = 0;
   SDL_GetGlobalMouseState(&x, &y);

@@ -1,26 +1,26 @@
-// The mouse cursor: visibility by a display counter, clipping to a rectangle of the screen,
-// and the position on the screen. The main window's client area counts as the 640 x 480 the
+// The cursor service over SDL: visibility by a display counter, clipping to a rectangle of
+// the screen, and the position on the screen. The main window's client area counts as the 640 x 480 the
 // game draws, wherever and however large the picture is shown in it (PresentLayout): the
 // position and the clipping go through the same mapping as the picture.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/cursor.h"
 #include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/window/window_system.h"
 
 namespace platform::sdl {
 
-class Cursor {
+class SdlCursor final : public CursorService {
  public:
-  Cursor(WindowSystem& windows, bool videoAvailable) : windows_(windows), video_(videoAvailable) {}
+  SdlCursor(WindowSystem& windows, bool videoAvailable) : windows_(windows), video_(videoAvailable) {}
 
   // The cursor shows while the counter (0 at start) is 0 or more.
-  int32_t Show(bool show);
+  int32_t ShowCursor(bool show) override;
   // Confines the cursor to a screen rectangle within the main window; null releases it.
-  void Clip(const Rect* rect);
-  Point Position();
+  void ClipCursor(const Rect* rect) override;
+  Point GetCursorPos() override;
 
  private:
   // How the main window shows the picture now; false without a main window.

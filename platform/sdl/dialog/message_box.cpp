@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/dialog/modal_dialog.h"
+#include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/text/text.h"
 #ifdef NAKRULEN_WEB
 #include "platform/sdl/web/browser.h"
 #endif

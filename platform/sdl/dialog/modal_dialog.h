@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/dialog.h"
 #include "platform/sdl/window/message_queue.h"
 
 namespace platform::sdl {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/graphics/sdl_graphics.h"
 #include "platform/sdl/window/window_layout.h"
 #include "platform/sdl/window/window_registry.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/graphics.h"
 #include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/graphics/present_scaler.h"
 

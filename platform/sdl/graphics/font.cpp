@@ -12,7 +12,8 @@
 #include <string>
 
 #include "platform/sdl/graphics/device.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
 

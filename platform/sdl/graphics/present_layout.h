@@ -6,7 +6,7 @@
 // sees it in its own 640 x 480 client space.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/types.h"
 
 namespace platform::sdl {
 

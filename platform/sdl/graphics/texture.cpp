@@ -4,7 +4,7 @@
 
 #include "platform/bmp.h"
 #include "platform/sdl/graphics/device.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/graphics/sdl_graphics.h"
 
 namespace platform::sdl {
 

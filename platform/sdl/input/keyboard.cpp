@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/sdl/input/gamepad.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/input/sdl_input.h"
 
 namespace platform::sdl {
 

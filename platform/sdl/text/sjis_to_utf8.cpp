@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
 

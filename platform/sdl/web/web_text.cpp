@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <thread>
 
-#include "platform/sdl/input/gamepad.h"
 #include "platform/sdl/clock/sdl_clock.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/input/gamepad.h"
 #ifdef NAKRULEN_WEB
 #include "platform/sdl/web/browser.h"
 #endif

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "platform/sdl/window/window_system.h"
 
 namespace platform::sdl {

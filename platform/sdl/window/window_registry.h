@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace platform::sdl {
 SDL_Window* WindowFromHandle(WindowHandle window);  // null when unknown

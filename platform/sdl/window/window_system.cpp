@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/text/text.h"
 #include "platform/sdl/window/window_layout.h"
 #include "platform/sdl/window/window_registry.h"
 #ifdef NAKRULEN_WEB

@@ -1,0 +1,47 @@
+// The graphics service over SDL_Renderer, and the factories it is made of, which tools and
+// tests also call on their own (the replay tool's screenshots, the benchmark).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace platform::sdl {
+
+// A Direct3D object whose devices draw into a 640 x 480 target. With a window handle
+// from this platform the target is presented into the window, as large as fits with its
+// shape kept, black around it; the offscreen variant has no window at all and draws with
+// SDL's software renderer (pixel tests, the replay tool's screenshots, the benchmark).
+gfx::Direct3D* CreateDirect3D();
+gfx::Direct3D* CreateOffscreenDirect3D();
+Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
+                             gfx::Texture** texture);
+Result CreateSprite(gfx::Device* device, gfx::Sprite** sprite);
+FontHandle CreateGdiFont(const gfx::FontDescription& description);
+void DeleteGdiFont(FontHandle font);
+Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out);
+// The back buffer of a device as 640 x 480 pixels 0xAARRGGBB, row by row from the top.
+bool ReadBackBuffer(gfx::Device* device, std::vector<uint32_t>& pixels);
+// Called by the event pump when SDL reports that render targets or the device were reset.
+void NotifyRenderReset();
+
+class SdlGraphics final : public GraphicsService {
+ public:
+  // Devices on the platform's windows, or offscreen ones that need no window nor display.
+  enum class Devices { Windowed, Offscreen };
+  explicit SdlGraphics(Devices devices) : devices_(devices) {}
+
+  gfx::Direct3D* Direct3DCreate(uint32_t sdkVersion) override;
+  Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
+                               gfx::Texture** texture) override;
+  Result CreateSprite(gfx::Device* device, gfx::Sprite** sprite) override;
+  FontHandle CreateGdiFont(const gfx::FontDescription& description) override;
+  void DeleteObject(FontHandle font) override;
+  Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out) override;
+
+ private:
+  Devices devices_;
+};
+
+}  // namespace platform::sdl
