@@ -11,8 +11,8 @@
 #include "platform/sdl/clock/sdl_clock.h"
 #include "platform/sdl/com/sdl_com.h"
 #include "platform/sdl/cursor/sdl_cursor.h"
-#include "platform/sdl/desktop/x11_errors.h"
 #include "platform/sdl/dialog/sdl_dialogs.h"
+#include "platform/sdl/target.h"
 #include "platform/sdl/window/sdl_windows.h"
 
 namespace platform::sdl {
@@ -44,7 +44,7 @@ bool StartVideo() {
     if (!unseen || (asked != nullptr && *asked != '\0')) {
       // The game reads keys, never text: no input method in between.
       SDL_StopTextInput();
-      LetGoneWindowWakeupsPass();
+      target::VideoStarted();
       return true;
     }
     SDL_QuitSubSystem(Subsystems);

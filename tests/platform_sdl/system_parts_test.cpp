@@ -14,6 +14,7 @@
 #include "platform/sdl/cursor/sdl_cursor.h"
 #include "platform/sdl/dialog/modal_dialog.h"
 #include "platform/sdl/window/message_queue.h"
+#include "platform/sdl/window/virtual_keys.h"
 #include "platform/sdl/dialog/message_box.h"
 #include "platform/sdl/window/window_system.h"
 #include "platform/sdl/window/window_registry.h"

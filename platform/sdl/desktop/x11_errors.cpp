@@ -1,21 +1,12 @@
 #include "platform/sdl/desktop/x11_errors.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <cstring>
 
-#ifndef NAKRULEN_WEB
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#endif
-
 namespace platform::sdl {
-
-#ifdef NAKRULEN_WEB
-
-void LetGoneWindowWakeupsPass() {}  // no X server in a browser
-
-#else
 
 bool IsGoneWindowWakeup(int errorCode, int requestCode) {
   return errorCode == BadWindow && requestCode == X_SendEvent;
@@ -39,7 +30,5 @@ void LetGoneWindowWakeupsPass() {
   // Installed a second time, the handler before it is this one: keep the first one's.
   if (before != PassGoneWindowWakeups) previousHandler = before;
 }
-
-#endif
 
 }  // namespace platform::sdl

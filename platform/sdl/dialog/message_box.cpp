@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/sdl/dialog/modal_dialog.h"
+#include "platform/sdl/target.h"
 #include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
@@ -73,14 +74,8 @@ std::string MessageBoxLine(const char* text, const char* caption) {
 void ShowMessageBox(const char* text, const char* caption, MessageQueue* queue) {
   std::fprintf(stderr, "%s\n", MessageBoxLine(text, caption).c_str());
   std::fflush(stderr);
-#ifdef NAKRULEN_WEB
-  // In a browser SDL has one window, and a box of our own would take the game's keys with
-  // it when it closed: the browser's alert box (SDL's message box there) stands in.
-  constexpr bool ownBox = false;
-#else
-  constexpr bool ownBox = true;
-#endif
-  if (queue == nullptr || (ownBox && RunMessageBox(text, caption, *queue))) return;
+  if (queue == nullptr || (target::DrawsOwnMessageBoxes() && RunMessageBox(text, caption, *queue)))
+    return;
   const std::string textUtf8 = SjisToUtf8(text);
   const std::string captionUtf8 = caption != nullptr ? SjisToUtf8(caption) : DefaultCaption;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8.c_str(), textUtf8.c_str(), nullptr);

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/target.h"
 #include "platform/sdl/text/text.h"
-#ifdef NAKRULEN_WEB
-#include "platform/sdl/web/browser.h"
-#endif
 
 namespace platform::sdl {
 
@@ -219,6 +217,14 @@ class Dialog {
 };
 
 Dialog* activeDialog = nullptr;
+
+// What the target readies for a dialog's window, for as long as it lives.
+struct DialogSurface {
+  DialogSurface() { target::DialogOpening(); }
+  ~DialogSurface() { target::DialogClosed(); }
+  DialogSurface(const DialogSurface&) = delete;
+  DialogSurface& operator=(const DialogSurface&) = delete;
+};
 
 Dialog::~Dialog() {
   for (Control& control : controls_)
@@ -662,9 +668,7 @@ void Dialog::Draw() {
 
 intptr_t RunDialog(const DialogTemplate& dialog, DialogProc proc, MessageQueue& queue,
                    const DialogOptions& options) {
-#ifdef NAKRULEN_WEB
-  const web::DialogCanvas canvas;  // outlives the dialog's window
-#endif
+  const DialogSurface surface;  // outlives the dialog's window
   Dialog modal(dialog, proc, queue, options);
   if (!modal.Open()) return -1;
   Dialog* outer = activeDialog;

@@ -18,10 +18,6 @@
 
 namespace platform::sdl {
 
-// The virtual key code of a key, 0 for a key that has none. Letters and digits follow the
-// keyboard layout (as the character on the key), every other key its position.
-uint32_t VirtualKeyOf(const SDL_Keysym& key);
-
 // What to ask SDL's wait for when remainingMs are left before a deadline of the game's clock:
 // a millisecond less, and never more than SDL's int holds (nor a negative "no limit").
 int SdlWaitMs(uint64_t remainingMs);

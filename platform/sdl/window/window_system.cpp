@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/sdl/target.h"
 #include "platform/sdl/text/text.h"
 #include "platform/sdl/window/window_layout.h"
 #include "platform/sdl/window/window_registry.h"
-#ifdef NAKRULEN_WEB
-#include "platform/sdl/web/browser.h"
-#endif
 
 namespace platform::sdl {
 
@@ -155,15 +153,11 @@ void WindowSystem::SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32
                              int64_t{x} + width >= desktop.right &&
                              int64_t{y} + height >= desktop.bottom;
   SDL_Window* sdlWindow = record->window;
-#ifdef NAKRULEN_WEB
-  // In a browser the canvas keeps its size; full screen is the browser's to give.
-  web::SetFullScreen(coversDesktop);
-  if (coversDesktop) {
+  if (target::ShowsFullScreenItself(coversDesktop)) {  // the window stays as it is
     record->coversDesktop = true;
     if (show) Show(*record);
     return;
   }
-#endif
   if (coversDesktop) {
     // A borderless window over the whole desktop: what a bare popup of desktop size is.
     // (SDL's desktop full screen needs a window manager to carry it out.)

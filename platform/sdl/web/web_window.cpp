@@ -1,53 +1,42 @@
-#include "platform/sdl/web/browser.h"
-
+// The browser's windows. The browser runs its event handlers and shows a new picture only
+// while the game's code is not running, so every wait gives it the thread through Asyncify's
+// sleep: the frame loop's wait for messages (here), and SDL's own delays, which there are that
+// sleep (the modal dialog's event wait, and each presented frame). Full screen is the
+// browser's to give.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 
 #include "platform/sdl/clock/sdl_clock.h"
+#include "platform/sdl/target.h"
+#include "platform/sdl/window/message_queue.h"
 
-namespace platform::sdl::web {
+namespace platform::sdl::target {
 
-namespace {
+void VideoStarted() {}  // no X server in a browser
 
-// SDL finds its canvas as the element whose id is "canvas"; the page's two canvases trade
-// that id, and Module.canvas (which SDL draws on) follows it.
-EM_JS(void, UseCanvas, (int dialog), {
-  var game = Module['gameCanvas'] || document.getElementById('canvas');
-  var box = Module['dialogCanvas'] || document.getElementById('dialog-canvas');
-  Module['gameCanvas'] = game;
-  Module['dialogCanvas'] = box;
-  if (!game || !box) return;
-  var shown = dialog ? box : game;
-  var hidden = dialog ? game : box;
-  hidden.id = dialog ? 'game-canvas' : 'dialog-canvas';
-  hidden.hidden = true;
-  shown.id = 'canvas';
-  shown.hidden = false;
-  Module['canvas'] = shown;
-});
-
-}  // namespace
-
-DialogCanvas::DialogCanvas() { UseCanvas(1); }
-DialogCanvas::~DialogCanvas() { UseCanvas(0); }
-
-void SetFullScreen(bool fullScreen) {
+// Asks the browser to show the game's canvas full screen, as large as it fits with its 4:3
+// shape kept (black beside it), or to leave full screen. The window and the canvas keep their
+// pixels: the browser does the scaling. Browsers grant full screen only in answer to an input
+// event, so the request waits for the next one (the key's release) if need be.
+bool ShowsFullScreenItself(bool coversDesktop) {
   EmscriptenFullscreenChangeEvent status{};
-  if (emscripten_get_fullscreen_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return;
-  if (!fullScreen) {
+  if (emscripten_get_fullscreen_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return coversDesktop;
+  if (!coversDesktop) {
     if (status.isFullscreen) emscripten_exit_fullscreen();
-    return;
+    return false;
   }
-  if (status.isFullscreen) return;
+  if (status.isFullscreen) return true;
   // Not SDL's full screen: that would give the window the screen's size, and the device
-  // would draw a picture of that size into the canvas of 640 x 480.
+  // would draw a picture of that size into the canvas.
   EmscriptenFullscreenStrategy strategy{};
   strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
   strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
   strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
   emscripten_request_fullscreen_strategy("#canvas", EM_TRUE, &strategy);
+  return true;
 }
 
 bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
@@ -69,4 +58,4 @@ bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
   }
 }
 
-}  // namespace platform::sdl::web
+}  // namespace platform::sdl::target
