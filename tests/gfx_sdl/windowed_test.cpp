@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/window/window_layout.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
 #include "tests/gfx_sdl/x11_window_pixels.h"

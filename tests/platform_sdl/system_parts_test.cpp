@@ -10,14 +10,14 @@
 #include <string>
 
 #include "platform/sdl/com/music.h"
-#include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/cursor/sdl_cursor.h"
-#include "platform/sdl/dialog/modal_dialog.h"
+#include "platform/sdl/dialog/dialog_units.h"
+#include "platform/sdl/dialog/message_box.h"
+#include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/window/message_queue.h"
 #include "platform/sdl/window/virtual_keys.h"
-#include "platform/sdl/dialog/message_box.h"
-#include "platform/sdl/window/window_system.h"
 #include "platform/sdl/window/window_registry.h"
+#include "platform/sdl/window/window_system.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/clock/sdl_clock.h"
+#include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/window/message_queue.h"
 #include "platform/sdl/window/window_layout.h"
 #include "platform/sdl/window/window_registry.h"

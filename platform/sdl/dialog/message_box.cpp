@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sdl/dialog/dialog_font.h"
 #include "platform/sdl/dialog/modal_dialog.h"
 #include "platform/sdl/target.h"
 #include "platform/sdl/text/text.h"

@@ -10,61 +10,22 @@
 // (an automatic radio button first checks itself and clears the others of its group).
 // Closing the window through the window manager sends Destroy. The dialog takes the keyboard
 // focus when it appears and gives it back to the window that had it when it goes.
+//
+//   dialog_units.h     dialog units and pixels      dialog_controls.h  the controls' state
+//   dialog_font.h      the dialog's font            dialog_painter.h   drawing them
+//   dialog_window.h    the dialog's window, its events (dialog_input.cpp)
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
-#include <string>
 
 #include "platform/dialog.h"
 #include "platform/sdl/window/message_queue.h"
 
 namespace platform::sdl {
 
-// How dialog units become pixels for a dialog font: a horizontal unit is a quarter of the
-// font's average character width, a vertical one an eighth of its height. The whole dialog is
-// then drawn `scale` times as large, so that it stays legible on today's screens.
-struct DialogUnits {
-  int32_t baseX = 6;   // average character width of the dialog font, in pixels
-  int32_t baseY = 12;  // character height
-  int32_t scale = 2;
-  int32_t X(int32_t units) const;  // in scaled pixels
-  int32_t Y(int32_t units) const;
-  // The fewest units that cover so many scaled pixels; 0 where a unit makes no pixel.
-  int32_t UnitsX(int32_t pixels) const;
-  int32_t UnitsY(int32_t pixels) const;
-};
-
-// The dialog font is drawn at this size (pixels, before scaling): 9 points at 96 dpi.
-constexpr int32_t DialogFontPixels = 12;
-constexpr int32_t DialogScale = 2;
-
-// The dialog's font at the size it is drawn, and the dialog units it makes.
-class DialogFont {
- public:
-  DialogFont() { units_.scale = DialogScale; }
-  ~DialogFont();
-  DialogFont(const DialogFont&) = delete;
-  DialogFont& operator=(const DialogFont&) = delete;
-
-  // The face the dialog asks for, else a Japanese gothic, else (with anyFont) any font.
-  // False when there is none; the units then stay those of a 12-pixel font.
-  bool Open(const DialogTemplate& dialog, bool anyFont);
-  const DialogUnits& Units() const { return units_; }
-  // The size in dialog units of a static text (Shift-JIS), a line for each of its lines;
-  // 0 x 0 for none or without a font.
-  void MeasureStaticText(const char* text, int32_t& width, int32_t& height) const;
-  // A control's text (UTF-8) in ink (a static text a line for each of its lines); null for
-  // none or without a font.
-  SDL_Surface* Render(const std::string& utf8, ControlKind kind) const;
-
- private:
-  TTF_Font* font_ = nullptr;
-  bool ttfStarted_ = false;
-  DialogUnits units_;
-};
+class DialogFont;
 
 // What a dialog of the platform's own (the message box) does beyond the screen-mode dialog.
 struct DialogOptions {

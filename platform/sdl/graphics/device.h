@@ -1,6 +1,13 @@
-// Inside the SDL graphics layer: the device, its textures and the objects that hold SDL
-// resources of a device (textures, fonts, sprites), so that a reset can rebuild them and a
-// released device can let go of them first.
+// Inside the SDL graphics layer: the 3D device over SDL_Renderer. A 640 x 480 back buffer (a
+// target texture, or for the software devices a surface of their own drawn by the software
+// renderer and our own code), presented into the window as PresentLayout places it.
+//
+//   device.cpp          making and releasing a device, its targets, loss and reset
+//   device_states.cpp   render and texture-stage states, scenes, clearing, the draw call
+//   device_present.cpp  the present into the window (its surface, or the renderer)
+//   quads.cpp           the quads of a draw: SDL copies, fills and geometry
+//   software_blits.cpp  our own fills and copies into the software devices' surface
+//   raster.cpp          our own turned quads on the software devices
 #pragma once
 
 #include <SDL.h>
@@ -9,59 +16,13 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/sdl/graphics/device_resource.h"
+#include "platform/sdl/graphics/prepared_looks.h"
 #include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/graphics/present_scaler.h"
+#include "platform/sdl/graphics/texture.h"
 
 namespace platform::sdl {
-
-class SdlDevice;
-
-// Something that holds SDL objects made by a device's renderer.
-class DeviceResource {
- public:
-  // The renderer's textures are about to go (reset, release, window gone): drop them.
-  virtual void DropSdlObjects() = 0;
-  // After a reset: make again what has to exist (caches refill by themselves).
-  virtual void RecreateSdlObjects() = 0;
-  // The device is being released: forget it (DropSdlObjects has run).
-  virtual void OnDeviceGone() = 0;
-
- protected:
-  ~DeviceResource() = default;
-};
-
-// A texture: the decoded image kept on the CPU (so a reset can upload it again, and the
-// software devices draw from it) and its SDL texture. The software devices also keep a copy
-// doubled in size, since a quad of scale 1 shows each texel as 2 x 2 pixels and a plain row
-// copy is far cheaper than stepping through texels.
-class SdlTexture final : public gfx::Texture, public DeviceResource {
- public:
-  SdlTexture(SdlDevice* device, int width, int height, std::vector<uint32_t> pixels);
-  bool Upload();  // (re)creates the SDL texture from the CPU copy
-  void Release() override;
-  void DropSdlObjects() override;
-  void RecreateSdlObjects() override;
-  void OnDeviceGone() override;
-
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const std::vector<uint32_t>& pixels() const { return pixels_; }
-  const std::vector<uint32_t>& doubled() const { return doubled_; }  // empty: none
-  bool binaryAlpha() const { return binaryAlpha_; }  // every texel's alpha 0 or 255
-  SDL_Texture* single() const { return single_; }
-  uint32_t serial() const { return serial_; }  // tells textures apart in caches
-
- private:
-  ~SdlTexture() override;
-
-  SdlDevice* device_;
-  int width_, height_;
-  std::vector<uint32_t> pixels_;
-  std::vector<uint32_t> doubled_;
-  bool binaryAlpha_ = true;
-  SDL_Texture* single_ = nullptr;
-  uint32_t serial_;
-};
 
 // A quad's colour as it takes part in blending. Additive drawing is (one, one): there the
 // colour's alpha takes no part, as if it were opaque.
@@ -81,19 +42,8 @@ QuadPath CurrentQuadPath();
 // Tests take the window surface away, as where the video driver has no framebuffer of its own
 // (Wayland, KMSDRM) and SDL may not make one through OpenGL.
 void SetWindowSurfaceMissingForTesting(bool missing);
-
-// Which renderer a windowed hardware device uses (graphics_renderer_choice.cpp).
-enum class RendererChoice {
-  Automatic,  // the accelerated renderer, unless its GL is a software rasteriser
-  Gl,         // NAKRULEN_RENDERER=gl: the accelerated renderer whatever it is
-  Software,   // NAKRULEN_RENDERER=software: our own software rasteriser
-};
-RendererChoice ChosenRenderer();
-// True for the GL_RENDERER strings of GLs that draw on the CPU (llvmpipe, softpipe, swrast,
-// a software rasteriser).
-bool IsSoftwareGlRenderer(const char* glRenderer);
-// True when the renderer is a GL one whose GL draws on the CPU.
-bool DrawsWithSoftwareGl(SDL_Renderer* renderer);
+// The surface the software devices show their frames in; null where there is none.
+SDL_Surface* WindowSurface(SDL_Window* window);
 
 class SdlDevice final : public gfx::Device {
  public:
@@ -157,25 +107,31 @@ class SdlDevice final : public gfx::Device {
   SdlDevice() = default;
   ~SdlDevice() override;
   static SdlDevice* CreateSoftwareWindowed(SDL_Window* window);
-  // Present into the window: the software devices through the window's surface, the
-  // accelerated one through its renderer.
-  Result PresentToSurface();
-  Result PresentWithRenderer();
   bool CreateTargets();
   void DropTargets();
+  void DropSdlObjects();  // of every resource, the prepared looks and the targets
   void SetDefaultStates();
+  SDL_BlendMode CurrentBlendMode() const;
+  SDL_ScaleMode CurrentScaleMode() const;
 
-  // Quad drawing (graphics_quads.cpp).
+  // Present into the window (device_present.cpp): the software devices through the
+  // window's surface, the accelerated one through its renderer.
+  Result PresentToSurface();
+  Result PresentWithRenderer();
+
+  // Quad drawing (quads.cpp).
   void DrawTriangles(const gfx::TransformedVertex* vertices, uint32_t count);
   bool DrawAxisAlignedQuad(const gfx::TransformedVertex* quad);
+  void DrawSoftwareRect(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color,
+                        SDL_BlendMode mode);
   void DrawGeometry(const gfx::TransformedVertex* vertices, uint32_t count);
   void FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
   // SDL's own copy of a texel rectangle, with the quad's colour (ARGB) and blend mode.
   void CopyTexels(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& area,
                   SDL_BlendMode mode, uint32_t color);
-  // Our own drawing into the software devices' surface (graphics_raster.cpp).
-  struct Prepared;
-  bool RasteriseQuad(const gfx::TransformedVertex* quad);
+  void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
+
+  // Our own drawing into the software devices' surface (software_blits.cpp, raster.cpp).
   bool StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color);
   void BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
                  SDL_BlendMode mode, bool binaryAlpha);
@@ -183,13 +139,7 @@ class SdlDevice final : public gfx::Device {
   // pixels, blended or added. (SDL's own fills write around the cache, so the drawing that
   // follows would wait on memory.)
   void FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
-  const Prepared* PreparedLook(const SDL_Rect& source, int w, int h, uint32_t color);
-  void BuildLook(Prepared& look, const SDL_Rect& source, uint32_t color);
-  void DropLook(Prepared& look);
-  void DropPreparedCopies();
-  SDL_BlendMode CurrentBlendMode() const;
-  SDL_ScaleMode CurrentScaleMode() const;
-  void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
+  bool RasteriseQuad(const gfx::TransformedVertex* quad);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the software devices' back buffer
@@ -211,28 +161,7 @@ class SdlDevice final : public gfx::Device {
   uint32_t vertexFormat_ = 0;
   std::vector<DeviceResource*> resources_;
 
-  // Prepared looks: a texel rectangle already scaled to its on-screen size and multiplied
-  // by its colour, for quads drawn the same way frame after frame; drawn with a row copy. A
-  // look is prepared the second time it is asked for, so one-off looks (growing, fading
-  // bubbles) cost no preparation. A fixed table and a budget of pixels, least recently used
-  // out first.
-  struct PreparedKey {
-    uint32_t texture = 0;
-    int32_t x = 0, y = 0, w = 0, h = 0, dw = 0, dh = 0;
-    uint32_t color = 0;
-    bool operator==(const PreparedKey&) const = default;
-  };
-  struct Prepared {
-    PreparedKey key;
-    std::vector<uint32_t> pixels;  // dw x dh, ready to blend; empty while only seen once
-    bool binaryAlpha = false;
-    uint64_t lastUse = 0;  // 0: a free entry
-  };
-  static constexpr int PreparedEntries = 256;
-  static constexpr int64_t PreparedPixelsMax = 640 * 480;     // one look at most the screen
-  static constexpr int64_t PreparedPixelsBudget = 64 * 65536;  // all looks together, 16 MB
-  Prepared prepared_[PreparedEntries];
-  int64_t preparedPixels_ = 0;
+  PreparedLooks looks_{640 * 480};  // one look at most the back buffer
   uint64_t drawCounter_ = 0;
   std::vector<uint32_t> preparedTexels_;  // the texels of the quad being drawn, coloured
   std::vector<uint32_t> rowTexels_;       // one row of them as it lands on the back buffer
@@ -240,5 +169,7 @@ class SdlDevice final : public gfx::Device {
 
 // Devices whose renderer draws into this window let go of it (call before destroying it).
 void DetachDevicesFromWindow(SDL_Window* window);
+// The device behind a device the game holds; null when it is not one of ours.
+SdlDevice* AsSdlDevice(gfx::Device* device);
 
 }  // namespace platform::sdl

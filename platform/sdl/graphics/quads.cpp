@@ -68,28 +68,23 @@ bool TexelEdge(float coordinate, int size, int& texel) {
   return true;
 }
 
+// The texel rectangle an axis-aligned quad shows, when its corners name texel edges exactly.
+bool TexelRect(const TransformedVertex* q, const SdlTexture& texture, SDL_Rect& source) {
+  int left, top, right, bottom;
+  if (!TexelEdge(q[0].u, texture.width(), left) || !TexelEdge(q[2].u, texture.width(), right) ||
+      !TexelEdge(q[0].v, texture.height(), top) || !TexelEdge(q[2].v, texture.height(), bottom)) {
+    return false;
+  }
+  source = SDL_Rect{left, top, right - left, bottom - top};
+  return true;
+}
+
 uint8_t Channel(uint32_t color, int shift) { return static_cast<uint8_t>((color >> shift) & 0xFF); }
 
 }  // namespace
 
 void SetQuadPathForTesting(QuadPath path) { quadPath = path; }
 QuadPath CurrentQuadPath() { return quadPath; }
-
-SDL_BlendMode SdlDevice::CurrentBlendMode() const {
-  if (states_.render[static_cast<int>(RenderState::AlphaBlendEnable)] == 0) {
-    return SDL_BLENDMODE_NONE;
-  }
-  const uint32_t source = states_.render[static_cast<int>(RenderState::SrcBlend)];
-  const uint32_t dest = states_.render[static_cast<int>(RenderState::DestBlend)];
-  if (source == BlendOne && dest == BlendOne) return SDL_BLENDMODE_ADD;
-  if (source == BlendOne && dest == BlendZero) return SDL_BLENDMODE_NONE;
-  return SDL_BLENDMODE_BLEND;  // source alpha, inverse source alpha
-}
-
-SDL_ScaleMode SdlDevice::CurrentScaleMode() const {
-  const uint32_t filter = states_.stage[0][static_cast<int>(TextureStageState::MagFilter)];
-  return filter >= FilterLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-}
 
 void SdlDevice::UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
   SDL_ScaleMode current = SDL_ScaleModeNearest;
@@ -124,19 +119,8 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
 
   const SDL_BlendMode mode = CurrentBlendMode();
   const uint32_t quadColor = BlendingColor(q[0].diffuse, mode);
-  const uint8_t r = Channel(quadColor, 16), g = Channel(quadColor, 8), b = Channel(quadColor, 0);
-  const uint8_t a = Channel(quadColor, 24);
-
   SDL_Rect source{0, 0, 0, 0};
-  if (textured) {
-    int left, top, right, bottom;
-    if (!TexelEdge(q[0].u, texture_->width(), left) || !TexelEdge(q[2].u, texture_->width(), right) ||
-        !TexelEdge(q[0].v, texture_->height(), top) ||
-        !TexelEdge(q[2].v, texture_->height(), bottom)) {
-      return false;
-    }
-    source = SDL_Rect{left, top, right - left, bottom - top};
-  }
+  if (textured && !TexelRect(q, *texture_, source)) return false;
   const float width = q[1].x - q[0].x;
   const float height = q[5].y - q[0].y;
 
@@ -144,7 +128,8 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
     const SDL_FRect area{q[0].x, q[0].y, width, height};
     if (!textured) {
       SDL_SetRenderDrawBlendMode(renderer_, mode);
-      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+      SDL_SetRenderDrawColor(renderer_, Channel(quadColor, 16), Channel(quadColor, 8),
+                             Channel(quadColor, 0), Channel(quadColor, 24));
       SDL_RenderFillRectF(renderer_, &area);
       return true;
     }
@@ -158,23 +143,27 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
   const int w = static_cast<int>(width);
   const int h = static_cast<int>(height);
   if (w <= 0 || h <= 0) return true;
-  const SDL_FRect area{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                       static_cast<float>(h)};
-
   if (!textured) {
     FillQuad(x, y, w, h, quadColor, mode);
     return true;
   }
+  DrawSoftwareRect(source, x, y, w, h, quadColor, mode);
+  return true;
+}
 
+void SdlDevice::DrawSoftwareRect(const SDL_Rect& source, int x, int y, int w, int h,
+                                 uint32_t quadColor, SDL_BlendMode mode) {
   if (quadPath == QuadPath::Automatic) {
     if (source.w == 1 && source.h == 1) {
       // One texel stretched: its colour times the quad's, the way SDL's blitter multiplies.
       const uint32_t texel =
           texture_->pixels()[static_cast<size_t>(source.y) * texture_->width() + source.x];
-      const uint32_t tr = Channel(texel, 16) * r / 255, tg = Channel(texel, 8) * g / 255,
-                     tb = Channel(texel, 0) * b / 255, ta = Channel(texel, 24) * a / 255;
+      const uint32_t tr = Channel(texel, 16) * Channel(quadColor, 16) / 255,
+                     tg = Channel(texel, 8) * Channel(quadColor, 8) / 255,
+                     tb = Channel(texel, 0) * Channel(quadColor, 0) / 255,
+                     ta = Channel(texel, 24) * Channel(quadColor, 24) / 255;
       FillQuad(x, y, w, h, (ta << 24) | (tr << 16) | (tg << 8) | tb, mode);
-      return true;
+      return;
     }
     if (CurrentScaleMode() == SDL_ScaleModeNearest) {
       // Opaque white shows the texels as they are: rows of the texture or its doubled copy.
@@ -184,27 +173,28 @@ bool SdlDevice::DrawAxisAlignedQuad(const TransformedVertex* q) {
         const int pitch = texture_->width();
         BlitBlock(&texture_->pixels()[static_cast<size_t>(source.y) * pitch + source.x], pitch, w,
                   h, x, y, mode, true);
-        return true;
+        return;
       }
       if (plain && w == 2 * source.w && h == 2 * source.h && !texture_->doubled().empty()) {
         const int pitch = texture_->width() * 2;
         BlitBlock(&texture_->doubled()[static_cast<size_t>(source.y) * 2 * pitch + source.x * 2],
                   pitch, w, h, x, y, mode, true);
-        return true;
+        return;
       }
       if (mode == SDL_BLENDMODE_BLEND) {
-        if (const Prepared* look = PreparedLook(source, w, h, quadColor)) {
+        if (const PreparedLooks::Look* look =
+                looks_.Find(*texture_, source, w, h, quadColor, drawCounter_)) {
           BlitBlock(look->pixels.data(), w, w, h, x, y, mode, look->binaryAlpha);
-          return true;
+          return;
         }
       }
       // SDL's scaled copy, pixel for pixel, without its generic per-pixel blitter.
-      if (StretchQuad(source, x, y, w, h, quadColor)) return true;
+      if (StretchQuad(source, x, y, w, h, quadColor)) return;
     }
   }
-
-  CopyTexels(single, source, area, mode, quadColor);
-  return true;
+  const SDL_FRect area{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                       static_cast<float>(h)};
+  CopyTexels(texture_->single(), source, area, mode, quadColor);
 }
 
 void SdlDevice::CopyTexels(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& area,

@@ -11,6 +11,7 @@
 
 #include "platform/sdl/graphics/device.h"
 #include "platform/sdl/graphics/pixel_rows.h"
+#include "platform/sdl/graphics/texel_blocks.h"
 
 namespace platform::sdl {
 
@@ -173,232 +174,37 @@ void RasterPoint(SDL_Surface* surface, const Frame& f, const TexelMap& m, std::v
   }
 }
 
-// Where our own drawing goes: rows of 32-bit pixels.
-struct Canvas {
-  uint32_t* pixels;
-  int pitch;  // in pixels
-  int width, height;
-};
-Canvas SurfaceCanvas(SDL_Surface* surface) {
-  return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
-}
-
-// An unturned rectangle from a prepared texel block, stepping through the texels the way
-// SDL's scaling blitter does (16.16 fixed point from the middle of the first pixel), so
-// that the pixels are exactly those of SDL's scaled copy.
-template <SDL_BlendMode Mode>
-void StretchBlock(const Canvas& canvas, const uint32_t* texels, int sw, int sh, int x, int y,
-                  int w, int h, std::vector<uint32_t>& row) {
-  const uint32_t incx = static_cast<uint32_t>((static_cast<uint64_t>(sw) << 16) / w);
-  const uint32_t incy = static_cast<uint32_t>((static_cast<uint64_t>(sh) << 16) / h);
-  const int firstX = std::max(x, 0), lastX = std::min(x + w, canvas.width);
-  const int firstY = std::max(y, 0), lastY = std::min(y + h, canvas.height);
-  if (firstX >= lastX) return;
-  const int n = lastX - firstX;
-  row.resize(static_cast<size_t>(n));
-  int rowFrom = -1;  // the texel row the row buffer holds
-  for (int line = firstY; line < lastY; ++line) {
-    const uint32_t posy = incy / 2 + static_cast<uint32_t>(line - y) * incy;
-    const int texelRow = std::min<int>(posy >> 16, sh - 1);
-    uint32_t* out = canvas.pixels + static_cast<size_t>(line) * canvas.pitch + firstX;
-    uint32_t* stretched = Mode == SDL_BLENDMODE_NONE ? out : row.data();
-    if (texelRow != rowFrom || Mode == SDL_BLENDMODE_NONE) {
-      const uint32_t* source = texels + static_cast<size_t>(texelRow) * sw;
-      uint32_t posx = incx / 2 + static_cast<uint32_t>(firstX - x) * incx;
-      for (int i = 0; i < n; ++i, posx += incx) stretched[i] = source[std::min<int>(posx >> 16, sw - 1)];
-      rowFrom = texelRow;
-    }
-    if constexpr (Mode != SDL_BLENDMODE_NONE) PutRow<Mode>(out, stretched, n);
-  }
-}
-
-bool BinaryAlpha(const std::vector<uint32_t>& pixels) {
-  for (uint32_t pixel : pixels) {
-    const uint32_t alpha = pixel >> 24;
-    if (alpha != 0 && alpha != 255) return false;
-  }
-  return true;
-}
-
-// The texel rectangle times the colour, ready for Put (premultiplied when blending).
-void PrepareBlock(const SdlTexture& texture, const SDL_Rect& source, uint32_t color,
-                  SDL_BlendMode mode, std::vector<uint32_t>& out) {
-  const int width = texture.width();
-  out.resize(static_cast<size_t>(source.w) * source.h);
-  for (int row = 0; row < source.h; ++row) {
-    PrepareRow(&out[static_cast<size_t>(row) * source.w],
-               &texture.pixels()[static_cast<size_t>(source.y + row) * width + source.x], source.w,
-               color, mode);
-  }
-}
-
-}  // namespace
-
-bool SdlDevice::StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color) {
-  if (surface_ == nullptr || texture_ == nullptr || CurrentScaleMode() != SDL_ScaleModeNearest ||
-      source.w <= 0 || source.h <= 0 || w <= 0 || h <= 0 ||
-      static_cast<int64_t>(source.w) * source.h > 512 * 512) {
-    return false;
-  }
-  const SDL_BlendMode mode = CurrentBlendMode();
-  PrepareBlock(*texture_, source, color, mode, preparedTexels_);
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  const Canvas canvas = SurfaceCanvas(surface_);
-  const uint32_t* texels = preparedTexels_.data();
-  switch (mode) {
-    case SDL_BLENDMODE_NONE:
-      StretchBlock<SDL_BLENDMODE_NONE>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
-      break;
-    case SDL_BLENDMODE_ADD:
-      StretchBlock<SDL_BLENDMODE_ADD>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
-      break;
-    default:
-      StretchBlock<SDL_BLENDMODE_BLEND>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
-      break;
-  }
-  return true;
-}
-
-void SdlDevice::BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
-                          SDL_BlendMode mode, bool binaryAlpha) {
-  const int firstX = std::max(x, 0), lastX = std::min(x + w, surface_->w);
-  const int firstY = std::max(y, 0), lastY = std::min(y + h, surface_->h);
-  if (firstX >= lastX || firstY >= lastY) return;
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  const Canvas canvas = SurfaceCanvas(surface_);
-  const int n = lastX - firstX;
-  for (int row = firstY; row < lastY; ++row) {
-    const uint32_t* from = pixels + static_cast<size_t>(row - y) * pitch + (firstX - x);
-    uint32_t* to = canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX;
-    if (mode == SDL_BLENDMODE_NONE) {
-      std::copy(from, from + n, to);
-    } else if (mode == SDL_BLENDMODE_ADD) {
-      AddRow(to, from, n);
-    } else if (binaryAlpha) {
-      CopyOpaqueRow(to, from, n);
-    } else {
-      BlendRow(to, from, n);
-    }
-  }
-}
-
-void SdlDevice::FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode) {
-  const int firstX = std::max(x, 0), lastX = static_cast<int>(std::min<int64_t>(int64_t{x} + w, surface_->w));
-  const int firstY = std::max(y, 0), lastY = static_cast<int>(std::min<int64_t>(int64_t{y} + h, surface_->h));
-  if (firstX >= lastX || firstY >= lastY) return;
-  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF, a = color >> 24;
-  // Replacing the pixels, the value SDL's fill would write (no alpha on a surface without);
-  // blending, the colour prepared as a texel.
-  const uint32_t source = mode == SDL_BLENDMODE_NONE ? SDL_MapRGBA(surface_->format, r, g, b, a)
-                                                     : Prepare(0xFFFFFFFFu, r, g, b, a, mode);
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  const Canvas canvas = SurfaceCanvas(surface_);
-  const int n = lastX - firstX;
-  for (int row = firstY; row < lastY; ++row) {
-    uint32_t* to = canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX;
-    if (mode == SDL_BLENDMODE_NONE) {
-      FillRow(to, n, source);
-    } else if (mode == SDL_BLENDMODE_ADD) {
-      AddFillRow(to, n, source);
-    } else {
-      BlendFillRow(to, n, source);
-    }
-  }
-}
-
-const SdlDevice::Prepared* SdlDevice::PreparedLook(const SDL_Rect& source, int w, int h,
-                                                   uint32_t color) {
-  const int64_t size = static_cast<int64_t>(w) * h;
-  if (size > PreparedPixelsMax) return nullptr;
-  PreparedKey key;
-  key.texture = texture_->serial();
-  key.x = source.x;
-  key.y = source.y;
-  key.w = source.w;
-  key.h = source.h;
-  key.dw = w;
-  key.dh = h;
-  key.color = color;
-
-  Prepared* found = nullptr;
-  Prepared* oldest = &prepared_[0];
-  for (Prepared& entry : prepared_) {
-    if (entry.lastUse != 0 && entry.key == key) {
-      found = &entry;
-      break;
-    }
-    if (entry.lastUse < oldest->lastUse) oldest = &entry;
-  }
-  if (found == nullptr) {
-    // First sighting: remember it, draw it the ordinary way this time.
-    DropLook(*oldest);
-    oldest->key = key;
-    oldest->lastUse = drawCounter_;
-    return nullptr;
-  }
-  found->lastUse = drawCounter_;
-  if (!found->pixels.empty()) return found;
-
-  // Room for it: the looks used longest ago go first.
-  while (preparedPixels_ + size > PreparedPixelsBudget) {
-    Prepared* victim = nullptr;
-    for (Prepared& entry : prepared_) {
-      if (!entry.pixels.empty() && (victim == nullptr || entry.lastUse < victim->lastUse)) {
-        victim = &entry;
-      }
-    }
-    if (victim == nullptr) break;
-    DropLook(*victim);
-  }
-  BuildLook(*found, source, color);
-  preparedPixels_ += size;
-  return found;
-}
-
-void SdlDevice::DropLook(Prepared& look) {
-  preparedPixels_ -= static_cast<int64_t>(look.pixels.size());
-  std::vector<uint32_t>().swap(look.pixels);
-}
-
-void SdlDevice::BuildLook(Prepared& look, const SDL_Rect& source, uint32_t color) {
-  PrepareBlock(*texture_, source, color, SDL_BLENDMODE_BLEND, preparedTexels_);
-  look.pixels.assign(static_cast<size_t>(look.key.dw) * look.key.dh, 0);
-  const Canvas canvas{look.pixels.data(), look.key.dw, look.key.dw, look.key.dh};
-  StretchBlock<SDL_BLENDMODE_NONE>(canvas, preparedTexels_.data(), source.w, source.h, 0, 0,
-                                   look.key.dw, look.key.dh, rowTexels_);
-  look.binaryAlpha = BinaryAlpha(look.pixels);
-}
-
-void SdlDevice::DropPreparedCopies() {
-  for (Prepared& entry : prepared_) entry = Prepared{};
-  preparedPixels_ = 0;
-}
-
-bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
+// The quad renderer's layout: (tl, tr, br), (tl, br, bl), one colour, a parallelogram.
+bool IsParallelogram(const TransformedVertex* q) {
   const TransformedVertex& tl = q[0];
   const TransformedVertex& tr = q[1];
   const TransformedVertex& br = q[2];
   const TransformedVertex& bl = q[5];
-  // The quad renderer's layout: (tl, tr, br), (tl, br, bl), one colour, a parallelogram.
   auto same = [](const TransformedVertex& a, const TransformedVertex& b) {
     return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.diffuse == b.diffuse;
   };
-  if (surface_ == nullptr || !same(q[3], tl) || !same(q[4], br) || tr.diffuse != tl.diffuse ||
+  if (!same(q[3], tl) || !same(q[4], br) || tr.diffuse != tl.diffuse ||
       br.diffuse != tl.diffuse || bl.diffuse != tl.diffuse) {
     return false;
   }
   const float ex = tr.x - tl.x, ey = tr.y - tl.y;  // along the top edge
   const float fx = bl.x - tl.x, fy = bl.y - tl.y;  // down the left edge
   const float tolerance = 1e-3f * (1.0f + std::fabs(ex) + std::fabs(ey) + std::fabs(fx) + std::fabs(fy));
-  if (std::fabs(tl.x + br.x - tr.x - bl.x) > tolerance ||
-      std::fabs(tl.y + br.y - tr.y - bl.y) > tolerance) {
-    return false;
-  }
-  const float det = ex * fy - ey * fx;
-  if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
-  if (texture_ != nullptr && texture_->single() == nullptr) return true;  // not uploaded
+  return !(std::fabs(tl.x + br.x - tr.x - bl.x) > tolerance) &&
+         !(std::fabs(tl.y + br.y - tr.y - bl.y) > tolerance);
+}
 
-  Frame frame;
+// The frame of a parallelogram on a surface of width x height pixels; false when there is
+// nothing to draw (no area, or nothing of it on the surface).
+bool FrameOf(const TransformedVertex* q, int width, int height, Frame& frame) {
+  const TransformedVertex& tl = q[0];
+  const TransformedVertex& tr = q[1];
+  const TransformedVertex& br = q[2];
+  const TransformedVertex& bl = q[5];
+  const float ex = tr.x - tl.x, ey = tr.y - tl.y;  // along the top edge
+  const float fx = bl.x - tl.x, fy = bl.y - tl.y;  // down the left edge
+  const float det = ex * fy - ey * fx;
+  if (std::fabs(det) < 1e-6f) return false;
   frame.originX = tl.x;
   frame.originY = tl.y;
   frame.sdx = fy / det;
@@ -409,78 +215,111 @@ bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
   const float minY = std::min({tl.y, tr.y, br.y, bl.y}), maxY = std::max({tl.y, tr.y, br.y, bl.y});
   frame.x0 = std::max(0, static_cast<int>(std::floor(minX)));
   frame.y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  frame.x1 = std::min(surface_->w, static_cast<int>(std::ceil(maxX)) + 1);
-  frame.y1 = std::min(surface_->h, static_cast<int>(std::ceil(maxY)) + 1);
-  if (frame.x0 >= frame.x1 || frame.y0 >= frame.y1) return true;
+  frame.x1 = std::min(width, static_cast<int>(std::ceil(maxX)) + 1);
+  frame.y1 = std::min(height, static_cast<int>(std::ceil(maxY)) + 1);
+  return frame.x0 < frame.x1 && frame.y0 < frame.y1;
+}
 
-  const SDL_BlendMode mode = CurrentBlendMode();
-  const uint32_t color = BlendingColor(tl.diffuse, mode);
+// Texel positions across (s) and down (t) the quad: (u0 + s us + t ut, v0 + s vs + t vt).
+struct TexelSteps {
+  float u0, v0, us, ut, vs, vt;
+};
+TexelSteps StepsOf(const TransformedVertex* q, int width, int height) {
+  const TransformedVertex& tl = q[0];
+  const TransformedVertex& tr = q[1];
+  const TransformedVertex& bl = q[5];
+  TexelSteps steps;
+  steps.u0 = tl.u * static_cast<float>(width);
+  steps.v0 = tl.v * static_cast<float>(height);
+  steps.us = (tr.u - tl.u) * static_cast<float>(width);
+  steps.ut = (bl.u - tl.u) * static_cast<float>(width);
+  steps.vs = (tr.v - tl.v) * static_cast<float>(height);
+  steps.vt = (bl.v - tl.v) * static_cast<float>(height);
+  return steps;
+}
+
+// Linear sampling of the texture, each pixel's texel times the colour.
+void RasterLinear(SDL_BlendMode mode, SDL_Surface* surface, const Frame& frame,
+                  const SdlTexture& texture, const TexelSteps& m, uint32_t color) {
   const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
   const uint32_t a = color >> 24;
+  const int width = texture.width(), height = texture.height();
+  const std::vector<uint32_t>& pixels = texture.pixels();
+  RasterIn(mode, surface, frame, [&](float s, float t) {
+    return Prepare(SampleLinear(pixels, width, height, m.u0 + s * m.us + t * m.ut, m.v0 + s * m.vs + t * m.vt),
+                   r, g, b, a, mode);
+  });
+}
 
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-
-  if (texture_ == nullptr) {
-    const uint32_t source = Prepare(0xFFFFFFFFu, r, g, b, a, mode);
-    RasterIn(mode, surface_, frame, [source](float, float) { return source; });
-    return true;
-  }
-
-  const int width = texture_->width(), height = texture_->height();
-  const std::vector<uint32_t>& pixels = texture_->pixels();
-  // Texel positions across (s) and down (t) the quad.
-  const float u0 = tl.u * static_cast<float>(width), v0 = tl.v * static_cast<float>(height);
-  const float us = (tr.u - tl.u) * static_cast<float>(width), ut = (bl.u - tl.u) * static_cast<float>(width);
-  const float vs = (tr.v - tl.v) * static_cast<float>(height), vt = (bl.v - tl.v) * static_cast<float>(height);
-
-  if (CurrentScaleMode() == SDL_ScaleModeLinear) {
-    RasterIn(mode, surface_, frame, [&](float s, float t) {
-      return Prepare(SampleLinear(pixels, width, height, u0 + s * us + t * ut, v0 + s * vs + t * vt),
-                     r, g, b, a, mode);
-    });
-    return true;
-  }
-
-  // The texel rectangle the quad shows (clamped to the texture), prepared once.
-  const float uMin = std::min({u0, u0 + us, u0 + ut, u0 + us + ut});
-  const float uMax = std::max({u0, u0 + us, u0 + ut, u0 + us + ut});
-  const float vMin = std::min({v0, v0 + vs, v0 + vt, v0 + vs + vt});
-  const float vMax = std::max({v0, v0 + vs, v0 + vt, v0 + vs + vt});
-  const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+// Point sampling: the texel rectangle the quad shows (clamped to the texture) prepared once,
+// then stepped through in fixed point, or in floats where fixed point cannot hold the quad.
+void RasterNearest(SDL_BlendMode mode, SDL_Surface* surface, const Frame& frame,
+                   const SdlTexture& texture, const TexelSteps& m, uint32_t color,
+                   std::vector<uint32_t>& texels, std::vector<uint32_t>& row) {
+  const float uMin = std::min({m.u0, m.u0 + m.us, m.u0 + m.ut, m.u0 + m.us + m.ut});
+  const float uMax = std::max({m.u0, m.u0 + m.us, m.u0 + m.ut, m.u0 + m.us + m.ut});
+  const float vMin = std::min({m.v0, m.v0 + m.vs, m.v0 + m.vt, m.v0 + m.vs + m.vt});
+  const float vMax = std::max({m.v0, m.v0 + m.vs, m.v0 + m.vt, m.v0 + m.vs + m.vt});
+  const float fw = static_cast<float>(texture.width()), fh = static_cast<float>(texture.height());
   const int left = static_cast<int>(std::floor(std::clamp(uMin, 0.0f, fw - 1.0f)));
   const int top = static_cast<int>(std::floor(std::clamp(vMin, 0.0f, fh - 1.0f)));
   const int right = std::max(left + 1, static_cast<int>(std::ceil(std::clamp(uMax, 1.0f, fw))));
   const int bottom = std::max(top + 1, static_cast<int>(std::ceil(std::clamp(vMax, 1.0f, fh))));
   const int w = right - left, h = bottom - top;
-  PrepareBlock(*texture_, SDL_Rect{left, top, w, h}, color, mode, preparedTexels_);
-  const TexelMap map{preparedTexels_.data(), w, h, u0 - static_cast<float>(left), us, ut,
-                     v0 - static_cast<float>(top), vs, vt};
+  PrepareBlock(texture, SDL_Rect{left, top, w, h}, color, mode, texels);
+  const TexelMap map{texels.data(), w, h, m.u0 - static_cast<float>(left), m.us, m.ut,
+                     m.v0 - static_cast<float>(top), m.vs, m.vt};
   // Fixed point holds quads at least a sixteenth of a pixel across, over at most 32768
   // texels; anything stranger takes the float path.
   const bool fits = std::fabs(frame.sdx) < 16.0f && std::fabs(frame.tdx) < 16.0f &&
-                    std::fabs(us) + std::fabs(ut) + std::fabs(map.x0) < 16384.0f &&
-                    std::fabs(vs) + std::fabs(vt) + std::fabs(map.y0) < 16384.0f;
+                    std::fabs(m.us) + std::fabs(m.ut) + std::fabs(map.x0) < 16384.0f &&
+                    std::fabs(m.vs) + std::fabs(m.vt) + std::fabs(map.y0) < 16384.0f;
   if (fits) {
     switch (mode) {
       case SDL_BLENDMODE_NONE:
-        RasterPoint<SDL_BLENDMODE_NONE>(surface_, frame, map, rowTexels_);
+        RasterPoint<SDL_BLENDMODE_NONE>(surface, frame, map, row);
         break;
       case SDL_BLENDMODE_ADD:
-        RasterPoint<SDL_BLENDMODE_ADD>(surface_, frame, map, rowTexels_);
+        RasterPoint<SDL_BLENDMODE_ADD>(surface, frame, map, row);
         break;
       default:
-        RasterPoint<SDL_BLENDMODE_BLEND>(surface_, frame, map, rowTexels_);
+        RasterPoint<SDL_BLENDMODE_BLEND>(surface, frame, map, row);
         break;
     }
-    return true;
+    return;
   }
   const float lastX = static_cast<float>(w - 1), lastY = static_cast<float>(h - 1);
-  RasterIn(mode, surface_, frame, [&](float s, float t) {
+  RasterIn(mode, surface, frame, [&](float s, float t) {
     // Clamped addressing: the edge texels continue beyond the texture.
-    const int tx = static_cast<int>(std::clamp(map.x0 + s * us + t * ut, 0.0f, lastX));
-    const int ty = static_cast<int>(std::clamp(map.y0 + s * vs + t * vt, 0.0f, lastY));
+    const int tx = static_cast<int>(std::clamp(map.x0 + s * m.us + t * m.ut, 0.0f, lastX));
+    const int ty = static_cast<int>(std::clamp(map.y0 + s * m.vs + t * m.vt, 0.0f, lastY));
     return map.texels[ty * w + tx];
   });
+}
+
+}  // namespace
+
+bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
+  if (surface_ == nullptr || !IsParallelogram(q)) return false;
+  if (texture_ != nullptr && texture_->single() == nullptr) return true;  // not uploaded
+  Frame frame;
+  if (!FrameOf(q, surface_->w, surface_->h, frame)) return true;  // nothing to draw
+
+  const SDL_BlendMode mode = CurrentBlendMode();
+  const uint32_t color = BlendingColor(q[0].diffuse, mode);
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  if (texture_ == nullptr) {
+    const uint32_t source = Prepare(0xFFFFFFFFu, (color >> 16) & 0xFF, (color >> 8) & 0xFF,
+                                    color & 0xFF, color >> 24, mode);
+    RasterIn(mode, surface_, frame, [source](float, float) { return source; });
+  } else {
+    const TexelSteps steps = StepsOf(q, texture_->width(), texture_->height());
+    if (CurrentScaleMode() == SDL_ScaleModeLinear) {
+      RasterLinear(mode, surface_, frame, *texture_, steps, color);
+    } else {
+      RasterNearest(mode, surface_, frame, *texture_, steps, color, preparedTexels_, rowTexels_);
+    }
+  }
   return true;
 }
 

@@ -1,12 +1,7 @@
-// Which renderer the windowed hardware device draws with. An accelerated renderer whose GL
-// is itself a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as in a virtual
-// machine or under Xvfb) spends far more CPU on a frame than our own software rasteriser
-// does, so there the device draws into a surface of its own and shows it in the window
-// (where the window has a surface to show it in: not on video drivers without a framebuffer
-// of their own, such as Wayland's and KMSDRM's, since SDL is told not to make one through
-// OpenGL; there the GL draws after all).
 // NAKRULEN_RENDERER=gl keeps the GL path all the same; NAKRULEN_RENDERER=software never
 // tries it.
+#include "platform/sdl/graphics/renderer_choice.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -15,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "platform/sdl/graphics/device.h"
 
 namespace platform::sdl {
 

@@ -1,5 +1,7 @@
 // Textures: an image file loaded by the shared BMP loader (colour key applied), the
 // texels kept on the CPU and uploaded as an SDL texture (again after every reset).
+#include "platform/sdl/graphics/texture.h"
+
 #include <utility>
 
 #include "platform/bmp.h"
