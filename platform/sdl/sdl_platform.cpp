@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/sdl/cursor/sdl_cursor.h"
 #include "platform/sdl/dialog/sdl_dialogs.h"
 #include "platform/sdl/target.h"
+#include "platform/sdl/text/messages.h"
 #include "platform/sdl/window/sdl_windows.h"
 
 namespace platform::sdl {
@@ -52,11 +52,7 @@ bool StartVideo() {
   } else {
     reason = SDL_GetError();
   }
-  std::fprintf(stderr,
-               "nakrulen: no display found (SDL: %s); run it in a graphical session or set "
-               "DISPLAY\n",
-               reason.c_str());
-  std::fflush(stderr);
+  TellUser("no display found (SDL: " + reason + "); run it in a graphical session or set DISPLAY");
   // The clock and the event queue still work without video.
   SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
   return false;
@@ -64,11 +60,13 @@ bool StartVideo() {
 
 class SdlServices final : public SdlPlatform {
  public:
-  explicit SdlServices(const DisplayOptions& options)
-      : video_(StartVideo()),
-        windows_(video_, options.integerScale),
+  explicit SdlServices(const PlatformOptions& options)
+      : programNamed_(options.programName),
+        video_(StartVideo()),
+        windows_(video_, options.integerScale, options.iconFiles),
         dialogs_(video_, windows_.Queue()),
-        cursor_(windows_.Windows(), video_) {}
+        cursor_(windows_.Windows(), video_),
+        graphics_(SdlGraphics::Devices::Windowed, options.rendererVariable) {}
 
   Platform Services() override {
     return {&windows_, &dialogs_, &clock_, &cursor_, &com_, &graphics_, &input_, &sound_};
@@ -79,24 +77,29 @@ class SdlServices final : public SdlPlatform {
   struct SubsystemsGuard {
     ~SubsystemsGuard() { SDL_QuitSubSystem(Subsystems); }
   } guard_;
+  // The program's name is set before anything can be said.
+  struct ProgramNamed {
+    explicit ProgramNamed(const std::string& name) { SetProgramName(name); }
+  } programNamed_;
   bool video_;
   SdlWindows windows_;
   SdlDialogs dialogs_;
   SdlClock clock_;
   SdlCursor cursor_;
   SdlCom com_;
-  SdlGraphics graphics_{SdlGraphics::Devices::Windowed};
+  SdlGraphics graphics_;
   SdlInput input_;
   SdlSound sound_;
 };
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> CreatePlatform(const DisplayOptions& options) {
+std::unique_ptr<SdlPlatform> CreatePlatform(const PlatformOptions& options) {
   return std::make_unique<SdlServices>(options);
 }
 
-std::unique_ptr<GraphicsService> CreateOffscreenGraphics() {
+std::unique_ptr<GraphicsService> CreateOffscreenGraphics(const std::string& programName) {
+  SetProgramName(programName);
   return std::make_unique<SdlGraphics>(SdlGraphics::Devices::Offscreen);
 }
 

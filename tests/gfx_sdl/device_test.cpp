@@ -1,7 +1,9 @@
 // The SDL device itself: textures from files (and bad files), the frame sprite's state
-// block, device loss and reset, read-back and the BMP writer.
+// block, device loss and reset, the back buffer's size, read-back and the BMP writer.
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/bmp.h"
 #include "platform/bmp_writer.h"
@@ -168,6 +170,56 @@ TEST_F(SdlDeviceTest, CallsOutsideTheRulesAreRefused) {
   Sprite* sprite = reinterpret_cast<Sprite*>(1);
   EXPECT_LT(platform::sdl::CreateSprite(nullptr, &sprite), 0);
   EXPECT_EQ(sprite, nullptr);
+}
+
+// Present parameters asking for a back buffer of width x height.
+PresentParameters BackBufferOf(uint32_t width, uint32_t height) {
+  PresentParameters parameters;
+  parameters.backBufferWidth = width;
+  parameters.backBufferHeight = height;
+  parameters.windowed = true;
+  return parameters;
+}
+
+TEST(OffscreenDevice, HasTheBackBufferThePresentParametersAskForAndRefusesOthers) {
+  Direct3D* d3d = platform::sdl::CreateOffscreenDirect3D();
+  Device* device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(0, DeviceType::Reference, 0, create::SoftwareVertexProcessing,
+                              BackBufferOf(320, 200), &device),
+            0);
+  std::vector<uint32_t> pixels;
+  EXPECT_EQ(device->Clear(0, nullptr, ClearTarget, 0xFF336699u, 1.0f, 0), 0);
+  ASSERT_TRUE(platform::sdl::ReadBackBuffer(device, pixels));
+  ASSERT_EQ(pixels.size(), 320u * 200u);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF336699u), 320 * 200) << "all cleared";
+  // The viewport may take the whole back buffer and no more, whatever the sum of its numbers.
+  EXPECT_EQ(device->SetViewport({0, 0, 320, 200, 0.0f, 1.0f}), 0);
+  EXPECT_LT(device->SetViewport({0, 0, 321, 200, 0.0f, 1.0f}), 0);
+  EXPECT_LT(device->SetViewport({1, 0, 320, 200, 0.0f, 1.0f}), 0);
+  EXPECT_LT(device->SetViewport({0xFFFFFFFFu, 0, 2, 1, 0.0f, 1.0f}), 0);
+
+  // A reset takes the new size.
+  ASSERT_EQ(device->Reset(BackBufferOf(800, 600)), 0);
+  ASSERT_TRUE(platform::sdl::ReadBackBuffer(device, pixels));
+  EXPECT_EQ(pixels.size(), 800u * 600u);
+
+  // No back buffer at all, or one beyond any device of the kind, is refused, and a refused
+  // reset leaves the device as it was.
+  const std::pair<uint32_t, uint32_t> refused[] = {{0, 480}, {640, 0}, {4097, 480}, {640, 4097},
+                                                   {0xFFFFFFFFu, 0xFFFFFFFFu}};
+  for (const auto& [width, height] : refused) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    Device* other = reinterpret_cast<Device*>(1);
+    EXPECT_EQ(d3d->CreateDevice(0, DeviceType::Reference, 0, create::SoftwareVertexProcessing,
+                                BackBufferOf(width, height), &other),
+              InvalidCall);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(device->Reset(BackBufferOf(width, height)), InvalidCall);
+    ASSERT_TRUE(platform::sdl::ReadBackBuffer(device, pixels));
+    EXPECT_EQ(pixels.size(), 800u * 600u);
+  }
+  device->Release();
+  d3d->Release();
 }
 
 TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {

@@ -190,7 +190,7 @@ void BM_PresentScaled(benchmark::State& state) {
   platform::sdl::ReadBackBuffer(renderDevice, backBuffer);
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const platform::sdl::PresentLayout layout =
-      platform::sdl::LayoutFor(width, height, state.range(2) != 0);
+      platform::sdl::LayoutFor(width, height, 640, 480, state.range(2) != 0);
   std::vector<uint32_t> window(static_cast<size_t>(width) * height);
   platform::sdl::PresentScaler scaler;
   for (auto _ : state) {

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/audio/mixer.h"
 #include "platform/sdl/audio/sdl_sound.h"
+#include "platform/sdl/text/messages.h"
 
 namespace platform::sdl {
 
@@ -222,8 +223,7 @@ void ReportNoAudio() {
   static bool reported = false;
   if (reported) return;
   reported = true;
-  std::fprintf(stderr, "nakrulen: no audio device (SDL: %s); the game runs silent\n",
-               SDL_GetError());
+  TellUser(std::string("no audio device (SDL: ") + SDL_GetError() + "); the game runs silent");
 }
 
 }  // namespace

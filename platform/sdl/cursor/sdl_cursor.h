@@ -1,8 +1,11 @@
 // The cursor service over SDL: visibility by a display counter, clipping to a rectangle of
-// the screen, and the position on the screen. The main window's client area counts as the 640 x 480 the
-// game draws, wherever and however large the picture is shown in it (PresentLayout): the
-// position and the clipping go through the same mapping as the picture.
+// the screen, and the position on the screen. The main window's client area counts as the
+// back buffer that the device presenting into it draws, wherever and however large the
+// picture is shown in it (PresentLayout): the position and the clipping go through the same
+// mapping as the picture.
 #pragma once
+
+#include <SDL.h>
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "platform/sdl/dialog/dialog_window.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
+#include "platform/sdl/text/messages.h"
 #include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
@@ -24,10 +24,8 @@ bool DialogWindow::Open() {
   if (options_.font != nullptr) {
     font_ = options_.font;
   } else if (!ownFont_.Open(template_, false)) {
-    std::fputs(
-        "nakrulen: no Japanese font found for the screen-mode dialog; install one "
-        "(e.g. fonts-ipafont-gothic)\n",
-        stderr);
+    TellUser("no Japanese font found for the screen-mode dialog; install one "
+             "(e.g. fonts-ipafont-gothic)");
   }
   const DialogUnits units = font_->Units();
   controls_.LayOut(template_, units);

@@ -8,6 +8,7 @@
 #include "platform/sdl/dialog/dialog_font.h"
 #include "platform/sdl/dialog/modal_dialog.h"
 #include "platform/sdl/target.h"
+#include "platform/sdl/text/messages.h"
 #include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
@@ -65,15 +66,15 @@ bool RunMessageBox(const char* text, const char* caption, MessageQueue& queue) {
 
 }  // namespace
 
-std::string MessageBoxLine(const char* text, const char* caption) {
+std::string MessageBoxLine(std::string_view programName, const char* text, const char* caption) {
   const std::string captionUtf8 = caption != nullptr ? SjisToUtf8(caption) : DefaultCaption;
-  std::string line = "nakrulen: ";
+  std::string line;
   if (!captionUtf8.empty()) line += OneLine(captionUtf8) + ": ";
-  return line + OneLine(SjisToUtf8(text));
+  return ProgramLine(programName, line + OneLine(SjisToUtf8(text)));
 }
 
 void ShowMessageBox(const char* text, const char* caption, MessageQueue* queue) {
-  std::fprintf(stderr, "%s\n", MessageBoxLine(text, caption).c_str());
+  std::fprintf(stderr, "%s\n", MessageBoxLine(ProgramName(), text, caption).c_str());
   std::fflush(stderr);
   if (queue == nullptr || (target::DrawsOwnMessageBoxes() && RunMessageBox(text, caption, *queue)))
     return;

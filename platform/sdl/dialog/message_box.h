@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/sdl/window/message_queue.h"
 
@@ -22,9 +23,9 @@ constexpr const char* DefaultCaption = "Error";
 constexpr int32_t MessageBoxOkId = 1;
 constexpr int32_t MessageBoxTextId = -1;
 
-// "nakrulen: <caption>: <text>" (UTF-8, line breaks as spaces, no newline at the end); with
-// an empty caption "nakrulen: <text>". Texts are Shift-JIS; a null caption is the default.
-std::string MessageBoxLine(const char* text, const char* caption);
+// "<program>: <caption>: <text>" (UTF-8, line breaks as spaces, no newline at the end); with
+// an empty caption "<program>: <text>". Texts are Shift-JIS; a null caption is the default.
+std::string MessageBoxLine(std::string_view programName, const char* text, const char* caption);
 
 // Writes the line, then shows the box until it is closed; events of other windows go on to
 // the queue meanwhile. Without video (a null queue) the line is all there is, and where

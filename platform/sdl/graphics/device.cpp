@@ -7,15 +7,13 @@
 
 #include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/window/window_layout.h"
 
 namespace platform::sdl {
 
 using namespace platform::gfx;
 
 namespace {
-
-constexpr int kBackBufferWidth = BackBufferWidth;
-constexpr int kBackBufferHeight = BackBufferHeight;
 
 std::vector<SdlDevice*>& LiveDevices() {
   static std::vector<SdlDevice*> devices;
@@ -40,25 +38,37 @@ SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window) {
 
 SdlDevice* AsSdlDevice(Device* device) { return dynamic_cast<SdlDevice*>(device); }
 
-SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
-  if (!accelerated) return CreateSoftwareWindowed(window);
-  const RendererChoice choice = ChosenRenderer();
-  if (choice == RendererChoice::Software) return CreateSoftwareWindowed(window);
-  SDL_Renderer* renderer = CreateAcceleratedRenderer(window);
-  if (renderer == nullptr) return nullptr;
-  if (choice == RendererChoice::Automatic && DrawsWithSoftwareGl(renderer)) {
+bool BackBufferSize(const PresentParameters& parameters, int& width, int& height) {
+  if (parameters.backBufferWidth == 0 || parameters.backBufferHeight == 0 ||
+      parameters.backBufferWidth > MaxBackBufferSide ||
+      parameters.backBufferHeight > MaxBackBufferSide) {
+    return false;
+  }
+  width = static_cast<int>(parameters.backBufferWidth);
+  height = static_cast<int>(parameters.backBufferHeight);
+  return true;
+}
+
+SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated, int width, int height,
+                                     RendererChoice renderer) {
+  if (!accelerated || renderer == RendererChoice::Software)
+    return CreateSoftwareWindowed(window, width, height);
+  SDL_Renderer* accelerator = CreateAcceleratedRenderer(window);
+  if (accelerator == nullptr) return nullptr;
+  if (renderer == RendererChoice::Automatic && DrawsWithSoftwareGl(accelerator)) {
     // The GL draws on the CPU: our own rasteriser does the same work for far less, where the
     // window has a surface to show its frames in. Where it has none (a video driver without
     // a framebuffer of its own), the GL it is after all.
-    SDL_DestroyRenderer(renderer);
-    if (SdlDevice* software = CreateSoftwareWindowed(window)) return software;
-    renderer = CreateAcceleratedRenderer(window);
-    if (renderer == nullptr) return nullptr;
+    SDL_DestroyRenderer(accelerator);
+    if (SdlDevice* software = CreateSoftwareWindowed(window, width, height)) return software;
+    accelerator = CreateAcceleratedRenderer(window);
+    if (accelerator == nullptr) return nullptr;
   }
   SdlDevice* device = new SdlDevice();
   device->window_ = window;
-  device->renderer_ = renderer;
+  device->renderer_ = accelerator;
   device->software_ = false;
+  device->SetSize(width, height);
   if (!device->CreateTargets()) {
     device->Release();
     return nullptr;
@@ -68,37 +78,57 @@ SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated) {
   return device;
 }
 
-SdlDevice* SdlDevice::CreateSoftwareWindowed(SDL_Window* window) {
+SdlDevice* SdlDevice::CreateSoftwareWindowed(SDL_Window* window, int width, int height) {
   // The window's surface must not be put on screen through OpenGL: far more CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* shown = WindowSurface(window);
   if (shown == nullptr) return nullptr;
   // In the window's own 32-bit layout where it has one, so that showing a frame is a plain
   // copy, not a per-pixel format conversion.
-  SdlDevice* device = CreateOffscreen(shown->format->format == SDL_PIXELFORMAT_RGB888
+  SdlDevice* device = CreateOffscreen(width, height,
+                                      shown->format->format == SDL_PIXELFORMAT_RGB888
                                           ? SDL_PIXELFORMAT_RGB888
                                           : SDL_PIXELFORMAT_ARGB8888);
-  if (device != nullptr) device->window_ = window;
+  if (device != nullptr) {
+    device->window_ = window;
+    device->SetSize(width, height);  // the window learns it
+  }
   return device;
 }
 
-SdlDevice* SdlDevice::CreateOffscreen(uint32_t format) {
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, kBackBufferWidth, kBackBufferHeight, 32, format);
-  if (surface == nullptr) return nullptr;
-  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);  // copied as it is when presented
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  if (renderer == nullptr) {
-    SDL_FreeSurface(surface);
+SdlDevice* SdlDevice::CreateOffscreen(int width, int height, uint32_t format) {
+  SdlDevice* device = new SdlDevice();
+  device->software_ = true;
+  device->SetSize(width, height);
+  if (!device->CreateSurface(format)) {
+    device->Release();
     return nullptr;
   }
-  SdlDevice* device = new SdlDevice();
-  device->surface_ = surface;
-  device->renderer_ = renderer;
-  device->software_ = true;
   device->SetDefaultStates();
   LiveDevices().push_back(device);
   return device;
+}
+
+bool SdlDevice::CreateSurface(uint32_t format) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, format);
+  if (surface_ == nullptr) return false;
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);  // copied as it is when presented
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  return renderer_ != nullptr;
+}
+
+void SdlDevice::DropSurface() {
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
+void SdlDevice::SetSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  looks_.SetLargestLook(static_cast<int64_t>(width) * height);  // one look at most the screen
+  SetPictureSize(window_, width, height);
 }
 
 SdlDevice::~SdlDevice() {
@@ -108,8 +138,7 @@ SdlDevice::~SdlDevice() {
   resources_.clear();
   looks_.Clear();
   DropTargets();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  DropSurface();
   if (converted_ != nullptr) SDL_FreeSurface(converted_);
   auto& live = LiveDevices();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -121,7 +150,7 @@ bool SdlDevice::CreateTargets() {
   if (renderer_ == nullptr) return false;
   if (software_) return true;  // the surface is the back buffer
   target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              kBackBufferWidth, kBackBufferHeight);
+                              width_, height_);
   if (target_ == nullptr) return false;
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
   if (SDL_SetRenderTarget(renderer_, target_) != 0) {
@@ -138,7 +167,7 @@ void SdlDevice::DropTargets() {
     enlarged_ = nullptr;
     enlargedScale_ = 0;
   }
-  enlargedRefused_ = PresentLayout{0, 0, 0, 0, 0};
+  enlargedRefused_ = PresentLayout{};
   if (target_ != nullptr) {
     if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(target_);
@@ -195,12 +224,24 @@ Result SdlDevice::TestCooperativeLevel() {
   return DeviceNotReset;
 }
 
-Result SdlDevice::Reset(const PresentParameters&) {
-  // The back buffer stays 640 x 480 and windowed: an exclusive full-screen request is
-  // presented in the window, which then covers the desktop, with the picture's shape kept.
-  if (renderer_ == nullptr) return InvalidCall;
+Result SdlDevice::Reset(const PresentParameters& parameters) {
+  // The back buffer takes the size asked for, and stays windowed: an exclusive full-screen
+  // request is presented in the window, which then covers the desktop, with the picture's
+  // shape kept.
+  int width = 0, height = 0;
+  if (renderer_ == nullptr || !BackBufferSize(parameters, width, height)) return InvalidCall;
   DropSdlObjects();
   SDL_RenderFlush(renderer_);
+  const bool resized = width != width_ || height != height_;
+  SetSize(width, height);
+  if (resized && software_) {
+    const uint32_t format = surface_->format->format;
+    DropSurface();
+    if (!CreateSurface(format)) {
+      lost_ = LostState::NotReset;
+      return NotAvailable;
+    }
+  }
   if (!CreateTargets()) {
     lost_ = LostState::NotReset;
     return NotAvailable;
@@ -217,18 +258,18 @@ Result SdlDevice::Reset(const PresentParameters&) {
 
 bool SdlDevice::ReadPixels(std::vector<uint32_t>& pixels) {
   if (renderer_ == nullptr) return false;
-  pixels.assign(static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight, 0);
+  pixels.assign(static_cast<size_t>(width_) * height_, 0);
   if (surface_ != nullptr) {
     SDL_RenderFlush(renderer_);
-    for (int y = 0; y < kBackBufferHeight; ++y) {
-      std::memcpy(&pixels[static_cast<size_t>(y) * kBackBufferWidth],
+    for (int y = 0; y < height_; ++y) {
+      std::memcpy(&pixels[static_cast<size_t>(y) * width_],
                   static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch,
-                  kBackBufferWidth * sizeof(uint32_t));
+                  width_ * sizeof(uint32_t));
     }
   } else {
     if (target_ == nullptr) return false;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             kBackBufferWidth * sizeof(uint32_t)) != 0) {
+                             width_ * sizeof(uint32_t)) != 0) {
       return false;
     }
   }

@@ -1,6 +1,7 @@
-// Inside the SDL graphics layer: the 3D device over SDL_Renderer. A 640 x 480 back buffer (a
-// target texture, or for the software devices a surface of their own drawn by the software
-// renderer and our own code), presented into the window as PresentLayout places it.
+// Inside the SDL graphics layer: the 3D device over SDL_Renderer. A back buffer of the size
+// the present parameters give (a target texture, or for the software devices a surface of
+// their own drawn by the software renderer and our own code), presented into the window as
+// PresentLayout places it.
 //
 //   device.cpp          making and releasing a device, its targets, loss and reset
 //   device_states.cpp   render and texture-stage states, scenes, clearing, the draw call
@@ -20,9 +21,16 @@
 #include "platform/sdl/graphics/prepared_looks.h"
 #include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/graphics/present_scaler.h"
+#include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/graphics/texture.h"
 
 namespace platform::sdl {
+
+// The largest width and height of a back buffer.
+constexpr uint32_t MaxBackBufferSide = 4096;
+// The back buffer's size the present parameters ask for; false for a width or height of 0 or
+// more than MaxBackBufferSide.
+bool BackBufferSize(const gfx::PresentParameters& parameters, int& width, int& height);
 
 // A quad's colour as it takes part in blending. Additive drawing is (one, one): there the
 // colour's alpha takes no part, as if it were opaque.
@@ -48,14 +56,16 @@ SDL_Surface* WindowSurface(SDL_Window* window);
 class SdlDevice final : public gfx::Device {
  public:
   // A device presenting into window: accelerated, an SDL_Renderer of the window drawing
-  // into a 640 x 480 target texture, unless RendererChoice says otherwise (and the window
-  // has a surface for the software device); otherwise a software device whose back buffer
-  // is copied into the window's surface. Either shows the back buffer as the window's
-  // layout places it (window_layout.h).
-  static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated);
-  // A device drawing with the software renderer into a 640 x 480 surface of its own, 32-bit
-  // ARGB (or RGB with the top byte unused, the same layout).
-  static SdlDevice* CreateOffscreen(uint32_t format = SDL_PIXELFORMAT_ARGB8888);
+  // into a target texture of width x height, unless the renderer choice says otherwise (and
+  // the window has a surface for the software device); otherwise a software device whose
+  // back buffer is copied into the window's surface. Either shows the back buffer as the
+  // window's layout places it (window_layout.h), and tells the window its size.
+  static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated, int width, int height,
+                                   RendererChoice renderer);
+  // A device drawing with the software renderer into a width x height surface of its own,
+  // 32-bit ARGB (or RGB with the top byte unused, the same layout).
+  static SdlDevice* CreateOffscreen(int width, int height,
+                                    uint32_t format = SDL_PIXELFORMAT_ARGB8888);
 
   Result TestCooperativeLevel() override;
   Result Reset(const gfx::PresentParameters& parameters) override;
@@ -80,6 +90,8 @@ class SdlDevice final : public gfx::Device {
   Result LightEnable(uint32_t index, bool enable) override;
   void Release() override;
 
+  int width() const { return width_; }  // of the back buffer
+  int height() const { return height_; }
   SDL_Renderer* renderer() const { return renderer_; }
   bool software() const { return software_; }
   bool usable() const { return renderer_ != nullptr && lost_ == LostState::Usable; }
@@ -106,7 +118,11 @@ class SdlDevice final : public gfx::Device {
   enum class LostState { Usable, Lost, NotReset };
   SdlDevice() = default;
   ~SdlDevice() override;
-  static SdlDevice* CreateSoftwareWindowed(SDL_Window* window);
+  static SdlDevice* CreateSoftwareWindowed(SDL_Window* window, int width, int height);
+  // The software devices' surface and renderer, of the back buffer's size and this format.
+  bool CreateSurface(uint32_t format);
+  void DropSurface();
+  void SetSize(int width, int height);  // of the back buffer, before its targets are made
   bool CreateTargets();
   void DropTargets();
   void DropSdlObjects();  // of every resource, the prepared looks and the targets
@@ -141,17 +157,18 @@ class SdlDevice final : public gfx::Device {
   void FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode);
   bool RasteriseQuad(const gfx::TransformedVertex* quad);
 
+  int width_ = 0, height_ = 0;  // of the back buffer
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the software devices' back buffer
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // the hardware device's back buffer
   SDL_Texture* enlarged_ = nullptr;  // its whole-number enlargement, when the layout has one
   int enlargedScale_ = 0;
-  PresentLayout enlargedRefused_{0, 0, 0, 0, 0};  // the layout for which making it failed
+  PresentLayout enlargedRefused_;  // the layout for which making it failed; none
   // The software devices' present: the scaler, and the layout whose black borders are drawn
   // already on the window surface that this device marked.
   PresentScaler scaler_;
-  PresentLayout borderedLayout_{0, 0, 0, 0, 0};  // none
+  PresentLayout borderedLayout_;  // none
   SDL_Surface* converted_ = nullptr;  // the scaled picture, for a window surface of another format
   bool software_ = true;
   LostState lost_ = LostState::Usable;
@@ -161,7 +178,7 @@ class SdlDevice final : public gfx::Device {
   uint32_t vertexFormat_ = 0;
   std::vector<DeviceResource*> resources_;
 
-  PreparedLooks looks_{640 * 480};  // one look at most the back buffer
+  PreparedLooks looks_;
   uint64_t drawCounter_ = 0;
   std::vector<uint32_t> preparedTexels_;  // the texels of the quad being drawn, coloured
   std::vector<uint32_t> rowTexels_;       // one row of them as it lands on the back buffer

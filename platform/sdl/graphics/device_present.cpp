@@ -14,9 +14,6 @@ using namespace platform::gfx;
 
 namespace {
 
-constexpr int kBackBufferWidth = BackBufferWidth;
-constexpr int kBackBufferHeight = BackBufferHeight;
-
 bool windowSurfaceMissing = false;
 
 }  // namespace
@@ -43,12 +40,12 @@ Result SdlDevice::PresentToSurface() {
   SDL_Surface* shown = WindowSurface(window_);
   if (shown == nullptr) return DeviceLost;
   int width = 0, height = 0;
-  const PresentLayout layout = WindowLayout(window_, width, height);
+  const PresentLayout layout = WindowLayout(window_, width_, height_, width, height);
   // SDL makes the surface at the window's size and makes it anew whenever that changes; were
   // the two ever to disagree, the picture would not be written past the surface's pixels.
   if (shown->w != width || shown->h != height) return DeviceLost;
   if (layout.Covers(width, height) && layout.wholeScale == 1 && layout.Whole()) {
-    SDL_BlitSurface(surface_, nullptr, shown, nullptr);  // a 640 x 480 client area
+    SDL_BlitSurface(surface_, nullptr, shown, nullptr);  // a client area of the back buffer
     SDL_UpdateWindowSurface(window_);
     return Ok;
   }
@@ -94,7 +91,7 @@ Result SdlDevice::PresentToSurface() {
 Result SdlDevice::PresentWithRenderer() {
   SDL_SetRenderTarget(renderer_, nullptr);
   int width = 0, height = 0;
-  const PresentLayout layout = WindowLayout(window_, width, height);
+  const PresentLayout layout = WindowLayout(window_, width_, height_, width, height);
   if (!layout.Covers(width, height)) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -107,8 +104,7 @@ Result SdlDevice::PresentWithRenderer() {
       if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
       enlargedScale_ = layout.wholeScale;
       enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    kBackBufferWidth * enlargedScale_,
-                                    kBackBufferHeight * enlargedScale_);
+                                    width_ * enlargedScale_, height_ * enlargedScale_);
       if (enlarged_ != nullptr) SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
       // Too large for this renderer, say: smooth scaling alone, without asking again every
       // frame, until the size changes or the device is reset.

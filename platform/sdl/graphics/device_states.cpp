@@ -8,13 +8,6 @@ namespace platform::sdl {
 
 using namespace platform::gfx;
 
-namespace {
-
-constexpr int kBackBufferWidth = BackBufferWidth;
-constexpr int kBackBufferHeight = BackBufferHeight;
-
-}  // namespace
-
 void SdlDevice::SetDefaultStates() {
   States& s = states_;
   std::memset(&s, 0, sizeof s);
@@ -61,13 +54,13 @@ Result SdlDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, u
       return Ok;
     }
   }
-  const Rect whole{0, 0, kBackBufferWidth, kBackBufferHeight};
+  const Rect whole{0, 0, width_, height_};
   for (uint32_t i = 0; i < std::max(rectCount, 1u); ++i) {
     const Rect& rect = rectCount == 0 ? whole : rects[i];
-    const int left = std::clamp(rect.left, 0, kBackBufferWidth);
-    const int top = std::clamp(rect.top, 0, kBackBufferHeight);
-    const int right = std::clamp(rect.right, 0, kBackBufferWidth);
-    const int bottom = std::clamp(rect.bottom, 0, kBackBufferHeight);
+    const int left = std::clamp(rect.left, 0, width_);
+    const int top = std::clamp(rect.top, 0, height_);
+    const int right = std::clamp(rect.right, 0, width_);
+    const int bottom = std::clamp(rect.bottom, 0, height_);
     if (right <= left || bottom <= top) continue;
     if (surface_ != nullptr) {
       FillBlock(left, top, right - left, bottom - top, color, SDL_BLENDMODE_NONE);
@@ -150,8 +143,8 @@ Result SdlDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount,
 
 Result SdlDevice::SetViewport(const Viewport& viewport) {
   if (viewport.width == 0 || viewport.height == 0 ||
-      viewport.x + viewport.width > static_cast<uint32_t>(kBackBufferWidth) ||
-      viewport.y + viewport.height > static_cast<uint32_t>(kBackBufferHeight)) {
+      uint64_t{viewport.x} + viewport.width > static_cast<uint64_t>(width_) ||
+      uint64_t{viewport.y} + viewport.height > static_cast<uint64_t>(height_)) {
     return InvalidCall;
   }
   return Ok;  // the game's viewport is the whole back buffer

@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/sdl/graphics/device.h"
-#include "platform/sdl/graphics/present_layout.h"
+#include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/graphics/sdl_graphics.h"
 #include "platform/sdl/window/window_registry.h"
+#include "platform/sdl/window/window_system.h"
 
 namespace platform::sdl {
 
@@ -15,8 +18,11 @@ using namespace platform::gfx;
 
 namespace {
 
-constexpr int kBackBufferWidth = BackBufferWidth;
-constexpr int kBackBufferHeight = BackBufferHeight;
+// What an adapter reports without a display (and the offscreen adapter always): the desktop
+// of a machine without one (window_system.h).
+constexpr DisplayModeInfo NoDisplayMode{static_cast<uint32_t>(DesktopWithoutDisplay.right),
+                                        static_cast<uint32_t>(DesktopWithoutDisplay.bottom), 60,
+                                        Format::X8R8G8B8};
 
 bool ValidBehavior(uint32_t flags) {
   const bool hardware = (flags & create::HardwareVertexProcessing) != 0;
@@ -26,12 +32,15 @@ bool ValidBehavior(uint32_t flags) {
 
 class WindowedDirect3D final : public Direct3D {
  public:
+  explicit WindowedDirect3D(std::string rendererVariable)
+      : rendererVariable_(std::move(rendererVariable)) {}
+
   Result GetAdapterDisplayMode(uint32_t adapter, DisplayModeInfo& mode) override {
     if (adapter != 0) return InvalidCall;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
       // No display: the adapter is still there, and the device creation that follows fails
       // for want of a window, saying so in its message boxes.
-      mode = {kBackBufferWidth, kBackBufferHeight, 60, Format::X8R8G8B8};
+      mode = NoDisplayMode;
       return Ok;
     }
     SDL_DisplayMode desktop;
@@ -52,34 +61,38 @@ class WindowedDirect3D final : public Direct3D {
     if (type != DeviceType::Hardware && type != DeviceType::Reference) return InvalidCall;
     const WindowHandle handle = parameters.deviceWindow != 0 ? parameters.deviceWindow : focusWindow;
     SDL_Window* window = WindowFromHandle(handle);
-    if (window == nullptr) return InvalidCall;
-    SdlDevice* created = SdlDevice::CreateWindowed(window, type == DeviceType::Hardware);
+    int width = 0, height = 0;
+    if (window == nullptr || !BackBufferSize(parameters, width, height)) return InvalidCall;
+    SdlDevice* created = SdlDevice::CreateWindowed(window, type == DeviceType::Hardware, width,
+                                                   height, ChosenRenderer(rendererVariable_));
     if (created == nullptr) return NotAvailable;
     *device = created;
     return Ok;
   }
 
   void Release() override { delete this; }
+
+ private:
+  std::string rendererVariable_;  // the environment variable that picks the renderer
 };
 
 class OffscreenDirect3D final : public Direct3D {
  public:
   Result GetAdapterDisplayMode(uint32_t adapter, DisplayModeInfo& mode) override {
     if (adapter != 0) return InvalidCall;
-    mode.width = kBackBufferWidth;
-    mode.height = kBackBufferHeight;
-    mode.refreshRate = 60;
-    mode.format = Format::X8R8G8B8;
+    mode = NoDisplayMode;
     return Ok;
   }
 
   Result CreateDevice(uint32_t adapter, DeviceType type, WindowHandle, uint32_t behaviorFlags,
-                      const PresentParameters&, Device** device) override {
+                      const PresentParameters& parameters, Device** device) override {
     if (device == nullptr) return InvalidCall;
     *device = nullptr;
     if (adapter != 0 || !ValidBehavior(behaviorFlags)) return InvalidCall;
     if (type != DeviceType::Hardware && type != DeviceType::Reference) return InvalidCall;
-    SdlDevice* created = SdlDevice::CreateOffscreen();
+    int width = 0, height = 0;
+    if (!BackBufferSize(parameters, width, height)) return InvalidCall;
+    SdlDevice* created = SdlDevice::CreateOffscreen(width, height);
     if (created == nullptr) return NotAvailable;
     *device = created;
     return Ok;
@@ -90,7 +103,9 @@ class OffscreenDirect3D final : public Direct3D {
 
 }  // namespace
 
-Direct3D* CreateDirect3D() { return new WindowedDirect3D(); }
+Direct3D* CreateDirect3D(const std::string& rendererVariable) {
+  return new WindowedDirect3D(rendererVariable);
+}
 
 Direct3D* CreateOffscreenDirect3D() { return new OffscreenDirect3D(); }
 

@@ -4,7 +4,6 @@
 // drawn every frame is rasterised once.
 #include <SDL_ttf.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -13,6 +12,7 @@
 
 #include "platform/sdl/graphics/device.h"
 #include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/text/messages.h"
 #include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
@@ -31,7 +31,7 @@ void WarnNoFont() {
   static bool warned = false;
   if (warned) return;
   warned = true;
-  std::fputs("nakrulen: no Japanese font found; install fonts-ipafont-gothic\n", stderr);
+  TellUser("no Japanese font found; install fonts-ipafont-gothic");
 }
 
 // The font file for a face (fontconfig is asked once per face).

@@ -21,8 +21,8 @@ class PreparedLooks {
     bool binaryAlpha = false;
   };
 
-  // No look of more than largestLook pixels is kept.
-  explicit PreparedLooks(int64_t largestLook) : largestLook_(largestLook) {}
+  // No look of more than so many pixels is kept (none before this is set).
+  void SetLargestLook(int64_t pixels) { largestLook_ = pixels; }
 
   // The look of `source` of the texture drawn width x height in `color`, blended; null the
   // first time it is asked for (it is only remembered then) and for looks too large. `now`
@@ -49,7 +49,7 @@ class PreparedLooks {
   void Drop(Entry& entry);
   void Build(Entry& entry, const SdlTexture& texture, const SDL_Rect& source, uint32_t color);
 
-  int64_t largestLook_;
+  int64_t largestLook_ = 0;
   Entry entries_[Entries];
   int64_t pixels_ = 0;
   std::vector<uint32_t> texels_;  // the texels of the look being built, coloured

@@ -127,16 +127,18 @@ void PresentScaler::ScaleRow(const uint32_t* from, uint32_t* to) const {
 
 void PresentScaler::Scale(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch,
                           const PresentLayout& layout) {
-  if (layout.width <= 0 || layout.height <= 0 || layout.wholeScale <= 0) return;
+  if (layout.width <= 0 || layout.height <= 0 || layout.wholeScale <= 0 ||
+      layout.sourceWidth <= 0 || layout.sourceHeight <= 0)
+    return;
   if (!(layout == built_)) {
-    BuildTaps(columns_, BackBufferWidth, layout.wholeScale, layout.width);
+    BuildTaps(columns_, layout.sourceWidth, layout.wholeScale, layout.width);
     columnKeep_.clear();
     columnsMix_ = false;
     for (const Tap& tap : columns_) {
       columnKeep_.insert(columnKeep_.end(), 4, static_cast<uint16_t>(256 - tap.weight));
       columnsMix_ = columnsMix_ || tap.weight != 0;
     }
-    BuildTaps(rows_, BackBufferHeight, layout.wholeScale, layout.height);
+    BuildTaps(rows_, layout.sourceHeight, layout.wholeScale, layout.height);
     upper_.resize(static_cast<size_t>(layout.width));
     lower_.resize(static_cast<size_t>(layout.width));
     built_ = layout;

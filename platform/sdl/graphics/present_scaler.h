@@ -1,7 +1,6 @@
-// The software devices' present at any size: the 640 x 480 back buffer enlarged by the
-// layout's whole number with nearest sampling and then, where the picture is larger or
-// smaller than that, bilinearly to its final size (sharp-bilinear); both steps in one pass,
-// a row at a time. Pixels are 32-bit with the channels where ARGB8888 has them.
+// The software devices' present at any size: the back buffer enlarged by the layout's whole
+// number with nearest sampling and then, where the picture is larger or smaller than that,
+// bilinearly to its final size (sharp-bilinear); both steps in one pass, a row at a time. Pixels are 32-bit with the channels where ARGB8888 has them.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,8 @@ namespace platform::sdl {
 
 class PresentScaler {
  public:
-  // from: the 640 x 480 back buffer; to: the picture's top-left pixel in the destination.
-  // Pitches are in pixels.
+  // from: the back buffer, of the layout's source size; to: the picture's top-left pixel in
+  // the destination. Pitches are in pixels.
   void Scale(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch,
              const PresentLayout& layout);
 
@@ -28,7 +27,7 @@ class PresentScaler {
   static void BuildTaps(std::vector<Tap>& taps, int sourceSize, int wholeScale, int size);
   void ScaleRow(const uint32_t* from, uint32_t* to) const;
 
-  PresentLayout built_{0, 0, 0, 0, 0};
+  PresentLayout built_;  // none yet
   std::vector<Tap> columns_, rows_;
   // The columns' weights for four pixels at a time: 256 - weight in each channel's lane.
   std::vector<uint16_t> columnKeep_;

@@ -1,15 +1,14 @@
-// NAKRULEN_RENDERER=gl keeps the GL path all the same; NAKRULEN_RENDERER=software never
-// tries it.
 #include "platform/sdl/graphics/renderer_choice.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/sdl/text/messages.h"
 
 namespace platform::sdl {
 
@@ -24,16 +23,15 @@ bool IsSoftwareGlRenderer(const char* glRenderer) {
   return false;
 }
 
-RendererChoice ChosenRenderer() {
-  const char* value = std::getenv("NAKRULEN_RENDERER");
+RendererChoice ChosenRenderer(const std::string& variable) {
+  const char* value = variable.empty() ? nullptr : std::getenv(variable.c_str());
   if (value == nullptr || *value == '\0') return RendererChoice::Automatic;
   if (std::strcmp(value, "gl") == 0) return RendererChoice::Gl;
   if (std::strcmp(value, "software") == 0) return RendererChoice::Software;
   static bool warned = false;
   if (!warned) {
     warned = true;
-    std::fprintf(stderr, "nakrulen: NAKRULEN_RENDERER=%s is neither gl nor software; ignored\n",
-                 value);
+    TellUser(variable + "=" + value + " is neither gl nor software; ignored");
   }
   return RendererChoice::Automatic;
 }

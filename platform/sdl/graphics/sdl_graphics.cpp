@@ -4,7 +4,8 @@ namespace platform::sdl {
 
 gfx::Direct3D* SdlGraphics::Direct3DCreate(uint32_t sdkVersion) {
   if (sdkVersion != gfx::SdkVersion) return nullptr;
-  return devices_ == Devices::Windowed ? CreateDirect3D() : CreateOffscreenDirect3D();
+  return devices_ == Devices::Windowed ? CreateDirect3D(rendererVariable_)
+                                       : CreateOffscreenDirect3D();
 }
 
 Result SdlGraphics::CreateTextureFromFile(gfx::Device* device, const char* fileName,

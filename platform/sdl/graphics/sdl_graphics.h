@@ -3,17 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
 
 namespace platform::sdl {
 
-// A Direct3D object whose devices draw into a 640 x 480 target. With a window handle
-// from this platform the target is presented into the window, as large as fits with its
-// shape kept, black around it; the offscreen variant has no window at all and draws with
-// SDL's software renderer (pixel tests, the replay tool's screenshots, the benchmark).
-gfx::Direct3D* CreateDirect3D();
+// A Direct3D object whose devices draw into a back buffer of the size their present
+// parameters give. With a window handle from this platform the back buffer is presented into
+// the window, as large as fits with its shape kept, black around it; their renderer is picked
+// through the environment variable rendererVariable, where it is set (renderer_choice.h). The
+// offscreen variant has no window at all and draws with SDL's software renderer (pixel tests,
+// the replay tool's screenshots, the benchmark).
+gfx::Direct3D* CreateDirect3D(const std::string& rendererVariable = {});
 gfx::Direct3D* CreateOffscreenDirect3D();
 Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
                              gfx::Texture** texture);
@@ -21,7 +25,7 @@ Result CreateSprite(gfx::Device* device, gfx::Sprite** sprite);
 FontHandle CreateGdiFont(const gfx::FontDescription& description);
 void DeleteGdiFont(FontHandle font);
 Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out);
-// The back buffer of a device as 640 x 480 pixels 0xAARRGGBB, row by row from the top.
+// The back buffer of a device as pixels 0xAARRGGBB, row by row from the top.
 bool ReadBackBuffer(gfx::Device* device, std::vector<uint32_t>& pixels);
 // Called by the event pump when SDL reports that render targets or the device were reset.
 void NotifyRenderReset();
@@ -29,8 +33,11 @@ void NotifyRenderReset();
 class SdlGraphics final : public GraphicsService {
  public:
   // Devices on the platform's windows, or offscreen ones that need no window nor display.
+  // The windowed devices' renderer is picked through the environment variable of that name,
+  // where it is set (renderer_choice.h).
   enum class Devices { Windowed, Offscreen };
-  explicit SdlGraphics(Devices devices) : devices_(devices) {}
+  explicit SdlGraphics(Devices devices, std::string rendererVariable = {})
+      : devices_(devices), rendererVariable_(std::move(rendererVariable)) {}
 
   gfx::Direct3D* Direct3DCreate(uint32_t sdkVersion) override;
   Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
@@ -42,6 +49,7 @@ class SdlGraphics final : public GraphicsService {
 
  private:
   Devices devices_;
+  std::string rendererVariable_;
 };
 
 }  // namespace platform::sdl

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "platform/sdl/window/message_queue.h"
 #include "platform/sdl/window/window_system.h"
@@ -13,9 +16,9 @@ namespace platform::sdl {
 class SdlWindows final : public WindowService {
  public:
   // Its windows show the picture with whole-number enlargements only if asked
-  // (window_layout.h).
-  SdlWindows(bool videoAvailable, bool wholeNumbersOnly)
-      : windows_(videoAvailable, wholeNumbersOnly), queue_(windows_) {}
+  // (window_layout.h); LoadIcon knows the icon resources of iconFiles (the BMP file of each).
+  SdlWindows(bool videoAvailable, bool wholeNumbersOnly, std::map<int32_t, std::string> iconFiles)
+      : windows_(videoAvailable, wholeNumbersOnly, std::move(iconFiles)), queue_(windows_) {}
 
   IconHandle LoadIcon(int32_t resourceId) override { return windows_.LoadIcon(resourceId); }
   bool RegisterClass(const WindowClass& windowClass) override {

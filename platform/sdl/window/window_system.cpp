@@ -1,6 +1,7 @@
 #include "platform/sdl/window/window_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sdl/target.h"
 #include "platform/sdl/text/text.h"
@@ -11,8 +12,6 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int32_t IconResource = 102;
-constexpr const char* IconFile = "res/icon-32.bmp";
 // How long a frame change may take the window manager.
 constexpr uint32_t FrameAnswerMs = 500;
 // How long the first decorated window waits to hear of its frame.
@@ -35,8 +34,9 @@ SDL_Window* WindowFromHandle(WindowHandle window) {
   return system != nullptr ? system->SdlWindow(window) : nullptr;
 }
 
-WindowSystem::WindowSystem(bool videoAvailable, bool wholeNumbersOnly)
-    : video_(videoAvailable), wholeNumbersOnly_(wholeNumbersOnly) {
+WindowSystem::WindowSystem(bool videoAvailable, bool wholeNumbersOnly,
+                           std::map<int32_t, std::string> iconFiles)
+    : video_(videoAvailable), wholeNumbersOnly_(wholeNumbersOnly), iconFiles_(std::move(iconFiles)) {
   current_ = this;
 }
 
@@ -47,8 +47,9 @@ WindowSystem::~WindowSystem() {
 }
 
 IconHandle WindowSystem::LoadIcon(int32_t resourceId) {
-  if (resourceId != IconResource) return 0;
-  SDL_Surface* icon = SDL_LoadBMP(IconFile);
+  const auto file = iconFiles_.find(resourceId);
+  if (file == iconFiles_.end()) return 0;
+  SDL_Surface* icon = SDL_LoadBMP(file->second.c_str());
   if (icon == nullptr) return 0;
   icons_.push_back(icon);
   return icons_.size();
@@ -125,8 +126,10 @@ void WindowSystem::Show(WindowRecord& record) {
 }
 
 Rect WindowSystem::GetDesktopRect() {
-  SDL_Rect bounds{0, 0, 640, 480};
-  if (video_) SDL_GetDisplayBounds(0, &bounds);
+  if (!video_) return DesktopWithoutDisplay;
+  SDL_Rect bounds{DesktopWithoutDisplay.left, DesktopWithoutDisplay.top,
+                  DesktopWithoutDisplay.right, DesktopWithoutDisplay.bottom};
+  SDL_GetDisplayBounds(0, &bounds);
   return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
 }
 

@@ -6,7 +6,7 @@
 // goes through one frame value: the borders the window manager last reported for one of our
 // decorated windows, or a fixed frame as long as none was reported (no window manager, or one
 // that does not say). AdjustWindowRect adds exactly the frame that SetWindowPos and
-// CreateWindow subtract, so a grown 640 x 480 rectangle always gives a 640 x 480 client area.
+// CreateWindow subtract, so a grown client rectangle always gives a client area of its size.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +27,9 @@ struct Frame {
 // The frame assumed for a decorated window until the window manager reports its own.
 constexpr Frame FixedFrame{3, 26, 3, 3};
 
+// The desktop of a machine without a display (or where SDL does not tell it): VGA's.
+constexpr Rect DesktopWithoutDisplay{0, 0, 640, 480};
+
 // True when windows of this style have a title bar and border: any caption bit, or an
 // overlapped window (not a popup), which always gets a caption.
 bool HasFrame(uint32_t style);
@@ -34,8 +37,9 @@ bool HasFrame(uint32_t style);
 class WindowSystem {
  public:
   // Its windows show the picture with whole-number enlargements only if asked
-  // (window_layout.h).
-  explicit WindowSystem(bool videoAvailable, bool wholeNumbersOnly = false);
+  // (window_layout.h); LoadIcon knows the icon resources of iconFiles (the BMP file of each).
+  explicit WindowSystem(bool videoAvailable, bool wholeNumbersOnly = false,
+                        std::map<int32_t, std::string> iconFiles = {});
   ~WindowSystem();
   WindowSystem(const WindowSystem&) = delete;
   WindowSystem& operator=(const WindowSystem&) = delete;
@@ -88,6 +92,7 @@ class WindowSystem {
 
   bool video_;
   bool wholeNumbersOnly_;
+  std::map<int32_t, std::string> iconFiles_;
   Frame frame_ = FixedFrame;
   bool frameReported_ = false;  // a window manager told us a frame
   bool frameProbed_ = false;
