@@ -11,7 +11,7 @@
 //  - rows of a prepared look (scaled and coloured once), when it is drawn the same way
 //    again and again;
 //  - our own stepping through the texels as SDL's scaler steps, otherwise;
-// and a turned quad by our own rasteriser (graphics_raster.cpp).
+// and a turned quad by our own rasteriser (raster.cpp).
 #include <algorithm>
 #include <cmath>
 
