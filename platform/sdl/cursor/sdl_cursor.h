@@ -17,7 +17,8 @@ namespace platform::sdl {
 
 class SdlCursor final : public CursorService {
  public:
-  SdlCursor(WindowSystem& windows, bool videoAvailable) : windows_(windows), video_(videoAvailable) {}
+  SdlCursor(WindowSystem& windows, bool videoAvailable)
+      : windows_(windows), video_(videoAvailable) {}
 
   // The cursor shows while the counter (0 at start) is 0 or more.
   int32_t ShowCursor(bool show) override;

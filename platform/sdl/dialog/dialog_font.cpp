@@ -36,7 +36,8 @@ bool DialogFont::Open(const DialogTemplate& dialog, bool anyFont) {
 
 SDL_Surface* DialogFont::Render(const std::string& utf8, ControlKind kind) const {
   if (font_ == nullptr || utf8.empty()) return nullptr;
-  if (kind != ControlKind::StaticText) return TTF_RenderUTF8_Blended(font_, utf8.c_str(), DialogInk);
+  if (kind != ControlKind::StaticText)
+    return TTF_RenderUTF8_Blended(font_, utf8.c_str(), DialogInk);
   // Lines end at "\n" or "\r\n"; a width of 0 breaks them there only.
   std::string lines = utf8;
   std::erase(lines, '\r');

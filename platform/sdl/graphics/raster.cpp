@@ -246,8 +246,8 @@ void RasterLinear(SDL_BlendMode mode, SDL_Surface* surface, const Frame& frame,
   const int width = texture.width(), height = texture.height();
   const std::vector<uint32_t>& pixels = texture.pixels();
   RasterIn(mode, surface, frame, [&](float s, float t) {
-    return Prepare(SampleLinear(pixels, width, height, m.u0 + s * m.us + t * m.ut, m.v0 + s * m.vs + t * m.vt),
-                   r, g, b, a, mode);
+    const float u = m.u0 + s * m.us + t * m.ut, v = m.v0 + s * m.vs + t * m.vt;
+    return Prepare(SampleLinear(pixels, width, height, u, v), r, g, b, a, mode);
   });
 }
 

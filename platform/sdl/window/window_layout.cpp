@@ -38,7 +38,8 @@ PresentLayout WindowLayout(SDL_Window* window, int pictureWidth, int pictureHeig
                            int& clientWidth, int& clientHeight) {
   clientWidth = pictureWidth;
   clientHeight = pictureHeight;
-  if (window == nullptr) return LayoutFor(clientWidth, clientHeight, pictureWidth, pictureHeight, false);
+  if (window == nullptr)
+    return LayoutFor(clientWidth, clientHeight, pictureWidth, pictureHeight, false);
   SDL_GetWindowSize(window, &clientWidth, &clientHeight);
   return LayoutFor(clientWidth, clientHeight, pictureWidth, pictureHeight,
                    SDL_GetWindowData(window, kWholeNumbersOnly) == &wholeNumbersOnlyMark);
@@ -49,7 +50,8 @@ PresentLayout WindowLayout(SDL_Window* window) {
   if (window != nullptr) {
     pictureWidth = Number(window, kPictureWidth);
     pictureHeight = Number(window, kPictureHeight);
-    if (pictureWidth <= 0 || pictureHeight <= 0) SDL_GetWindowSize(window, &pictureWidth, &pictureHeight);
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+      SDL_GetWindowSize(window, &pictureWidth, &pictureHeight);
   }
   int clientWidth = 0, clientHeight = 0;
   return WindowLayout(window, pictureWidth, pictureHeight, clientWidth, clientHeight);

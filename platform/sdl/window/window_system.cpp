@@ -36,7 +36,9 @@ SDL_Window* WindowFromHandle(WindowHandle window) {
 
 WindowSystem::WindowSystem(bool videoAvailable, bool wholeNumbersOnly,
                            std::map<int32_t, std::string> iconFiles)
-    : video_(videoAvailable), wholeNumbersOnly_(wholeNumbersOnly), iconFiles_(std::move(iconFiles)) {
+    : video_(videoAvailable),
+      wholeNumbersOnly_(wholeNumbersOnly),
+      iconFiles_(std::move(iconFiles)) {
   current_ = this;
 }
 
