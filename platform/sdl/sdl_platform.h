@@ -34,7 +34,7 @@ struct PlatformOptions {
   std::map<int32_t, std::string> iconFiles{};
 };
 
-// SDL started, with every service of the game over it. Create it once in main, install its
+// SDL started, with every service of platform.h over it. Create it once in main, install its
 // Services(), and destroy it after WinMain returns.
 class SdlPlatform {
  public:
