@@ -33,13 +33,14 @@ uint64_t RealWallMicroseconds() {
 uint64_t RealCpuMicroseconds() {
 #ifdef __EMSCRIPTEN__
   return UINT64_MAX;  // a browser tells a page nothing of the kind
-#endif
+#else
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
   const auto us = [](const timeval& t) {
     return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_usec);
   };
   return us(usage.ru_utime) + us(usage.ru_stime);
+#endif
 }
 
 std::function<uint64_t()> wallClock = RealWallMicroseconds;

@@ -8,6 +8,7 @@
 #include "app/demo.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/resources.h"
 #include "app/window_scale.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -50,7 +51,10 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(dataDir, error);
   }
   std::unique_ptr<platform::sdl::SdlPlatform> sdlPlatform =
-      platform::sdl::CreatePlatform({.integerScale = gameOptions.integerScale});
+      platform::sdl::CreatePlatform({.programName = "nakrulen",
+                                     .rendererVariable = "NAKRULEN_RENDERER",
+                                     .integerScale = gameOptions.integerScale,
+                                     .iconFiles = {{ProgramIconId, "res/icon-32.bmp"}}});
   platform::Install(sdlPlatform->Services());
   if (gameOptions.scale != 1) {
     const WindowScaleChoice choice = ChooseWindowScale(

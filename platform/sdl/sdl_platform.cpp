@@ -1,22 +1,19 @@
-// The platform over SDL: the system services here and in the system_* files, the graphics,
-// input and sound objects from their own files.
+// The platform over SDL: starts SDL and owns one object of each service.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "platform/sdl/music.h"
-#include "platform/sdl/system_clock.h"
-#include "platform/sdl/system_cursor.h"
-#include "platform/sdl/system_dialog.h"
-#include "platform/sdl/system_events.h"
-#include "platform/sdl/system_message_box.h"
-#include "platform/sdl/system_window.h"
-#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/clock/sdl_clock.h"
+#include "platform/sdl/com/sdl_com.h"
+#include "platform/sdl/cursor/sdl_cursor.h"
+#include "platform/sdl/dialog/sdl_dialogs.h"
+#include "platform/sdl/target.h"
+#include "platform/sdl/text/messages.h"
+#include "platform/sdl/window/sdl_windows.h"
 
 namespace platform::sdl {
 
@@ -47,7 +44,7 @@ bool StartVideo() {
     if (!unseen || (asked != nullptr && *asked != '\0')) {
       // The game reads keys, never text: no input method in between.
       SDL_StopTextInput();
-      LetGoneWindowWakeupsPass();
+      target::VideoStarted();
       return true;
     }
     SDL_QuitSubSystem(Subsystems);
@@ -55,160 +52,55 @@ bool StartVideo() {
   } else {
     reason = SDL_GetError();
   }
-  std::fprintf(stderr,
-               "nakrulen: no display found (SDL: %s); run it in a graphical session or set "
-               "DISPLAY\n",
-               reason.c_str());
-  std::fflush(stderr);
+  TellUser("no display found (SDL: " + reason + "); run it in a graphical session or set DISPLAY");
   // The clock and the event queue still work without video.
   SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
   return false;
 }
 
-class SdlServices final : public SdlPlatform,
-                          public WindowService, public DialogService, public ClockService,
-                          public CursorService, public ComService, public GraphicsService,
-                          public InputService, public SoundService {
+class SdlServices final : public SdlPlatform {
  public:
-  explicit SdlServices(const DisplayOptions& options)
-      : video_(StartVideo()),
-        windows_(video_, options.integerScale),
-        queue_(windows_),
-        cursor_(windows_, video_) {}
+  explicit SdlServices(const PlatformOptions& options)
+      : programNamed_(options.programName),
+        video_(StartVideo()),
+        windows_(video_, options.integerScale, options.iconFiles),
+        dialogs_(video_, windows_.Queue()),
+        cursor_(windows_.Windows(), video_),
+        graphics_(SdlGraphics::Devices::Windowed, options.rendererVariable) {}
 
-  Platform Services() override { return {this, this, this, this, this, this, this, this}; }
-
-  // Modal dialog.
-  intptr_t DialogBox(const DialogTemplate& dialog, DialogProc proc) override {
-    if (!video_) return -1;
-    return RunDialog(dialog, proc, queue_);
+  Platform Services() override {
+    return {&windows_, &dialogs_, &clock_, &cursor_, &com_, &graphics_, &input_, &sound_};
   }
-  void EndDialog(DialogHandle dialog, intptr_t result) override { sdl::EndDialog(dialog, result); }
-  void CheckDialogButton(DialogHandle dialog, int32_t id, bool checked) override {
-    sdl::CheckDialogButton(dialog, id, checked);
-  }
-
-  // Window class, window and messages.
-  IconHandle LoadIcon(int32_t resourceId) override { return windows_.LoadIcon(resourceId); }
-  bool RegisterClass(const WindowClass& windowClass) override {
-    return windows_.RegisterClass(windowClass);
-  }
-  WindowHandle CreateWindow(const char* className, const char* title, uint32_t style, int32_t x,
-                            int32_t y, int32_t width, int32_t height) override {
-    const WindowHandle window = windows_.CreateWindow(className, title, style, x, y, width, height);
-    if (window != 0 && (style & style::Visible) != 0) queue_.NoteShown(window);
-    return window;
-  }
-  void ShowWindow(WindowHandle window) override {
-    windows_.ShowWindow(window);
-    queue_.NoteShown(window);
-  }
-  void UpdateWindow(WindowHandle) override {}  // the device paints the whole client area
-  Rect GetDesktopRect() override { return windows_.GetDesktopRect(); }
-  Rect AdjustWindowRect(Rect client, uint32_t style) override {
-    return windows_.AdjustWindowRect(client, style);
-  }
-  void SetWindowStyle(WindowHandle window, uint32_t style) override {
-    windows_.SetWindowStyle(window, style);
-  }
-  void SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height,
-                    bool show) override {
-    windows_.SetWindowPos(window, x, y, width, height, show);
-    if (show) queue_.NoteShown(window);
-  }
-  Rect GetClientRect(WindowHandle window) override { return windows_.GetClientRect(window); }
-  Point ClientToScreen(WindowHandle window, Point point) override {
-    return windows_.ClientToScreen(window, point);
-  }
-  bool PeekMessage(Message& message) override { return queue_.Peek(message, true); }
-  void TranslateMessage(const Message&) override {}  // the game reads no characters
-  intptr_t DispatchMessage(const Message& message) override {
-    return windows_.Send(message.window, message.message, message.wParam, message.lParam);
-  }
-  intptr_t DefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) override {
-    // Closing a window destroys it.
-    if (message == msg::Close && windows_.MarkDestroyed(window))
-      windows_.Send(window, msg::Destroy, 0, 0);
-    return 0;
-  }
-  void PostQuitMessage(int32_t exitCode) override { queue_.PostQuit(exitCode); }
-  bool WaitMessage(uint32_t timeoutMs) override { return queue_.Wait(timeoutMs); }
-
-  // Clock.
-  uint32_t TimeMs() override { return static_cast<uint32_t>(ClockMs()); }
-  void Sleep(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
-  std::time_t CalendarTime() override { return std::time(nullptr); }
-
-  // Cursor.
-  int32_t ShowCursor(bool show) override { return cursor_.Show(show); }
-  void ClipCursor(const Rect* rect) override { cursor_.Clip(rect); }
-  Point GetCursorPos() override { return cursor_.Position(); }
-
-  void MessageBox(const char* text, const char* caption) override {
-    ShowMessageBox(text, caption, video_ ? &queue_ : nullptr);
-  }
-
-  // COM.
-  Result CoInitialize() override {
-    ++comUsers_;
-    return Ok;
-  }
-  void CoUninitialize() override {
-    if (comUsers_ > 0) --comUsers_;
-  }
-  Result CoCreateInstance(music::ObjectClass objectClass, void** object) override {
-    if (object == nullptr) return Fail;
-    switch (objectClass) {
-      case music::ObjectClass::Performance:
-        *object = CreateMusicPerformance();
-        return Ok;
-      case music::ObjectClass::Loader:
-        *object = CreateMusicLoader();
-        return Ok;
-    }
-    *object = nullptr;
-    return NoInterface;
-  }
-
-  // Factories.
-  gfx::Direct3D* Direct3DCreate(uint32_t sdkVersion) override {
-    return sdkVersion == gfx::SdkVersion ? CreateDirect3D() : nullptr;
-  }
-  Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
-                               gfx::Texture** texture) override {
-    return sdl::CreateTextureFromFile(device, fileName, colorKey, texture);
-  }
-  Result CreateSprite(gfx::Device* device, gfx::Sprite** sprite) override {
-    return sdl::CreateSprite(device, sprite);
-  }
-  FontHandle CreateGdiFont(const gfx::FontDescription& description) override {
-    return sdl::CreateGdiFont(description);
-  }
-  void DeleteObject(FontHandle font) override { DeleteGdiFont(font); }
-  Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out) override {
-    return sdl::CreateFont(device, font, out);
-  }
-  Result DirectInputCreate(uint32_t, input::DirectInput** out) override {
-    return CreateDirectInput(out);
-  }
-  Result DirectSoundCreate(sound::Device** out) override { return CreateSoundDevice(out); }
 
  private:
   // Declared first so that it is destroyed last: SDL stops after the windows are gone.
   struct SubsystemsGuard {
     ~SubsystemsGuard() { SDL_QuitSubSystem(Subsystems); }
   } guard_;
+  // The program's name is set before anything can be said.
+  struct ProgramNamed {
+    explicit ProgramNamed(const std::string& name) { SetProgramName(name); }
+  } programNamed_;
   bool video_;
-  WindowSystem windows_;
-  MessageQueue queue_;
-  Cursor cursor_;
-  int comUsers_ = 0;
+  SdlWindows windows_;
+  SdlDialogs dialogs_;
+  SdlClock clock_;
+  SdlCursor cursor_;
+  SdlCom com_;
+  SdlGraphics graphics_;
+  SdlInput input_;
+  SdlSound sound_;
 };
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> CreatePlatform(const DisplayOptions& options) {
+std::unique_ptr<SdlPlatform> CreatePlatform(const PlatformOptions& options) {
   return std::make_unique<SdlServices>(options);
+}
+
+std::unique_ptr<GraphicsService> CreateOffscreenGraphics(const std::string& programName) {
+  SetProgramName(programName);
+  return std::make_unique<SdlGraphics>(SdlGraphics::Devices::Offscreen);
 }
 
 }  // namespace platform::sdl

@@ -1,75 +1,51 @@
-// The real platform over SDL2, SDL2_ttf, fontconfig and iconv. Only files in platform/sdl
-// include SDL headers; this header does not, so the program's main and the tools can use it.
+// The real platform over SDL2, SDL2_ttf, fontconfig and iconv: one object per service, each
+// in its folder of platform/sdl (window/, dialog/, clock/, cursor/, com/, graphics/, input/,
+// audio/), with the text support they share (text/) and what only the desktop or only the
+// browser has (desktop/, web/; the build takes the one of its target). Only files in
+// platform/sdl include SDL headers; this header does not, so the program's main and the
+// tools can use it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/audio/sdl_sound.h"
+#include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/input/sdl_input.h"
+#include "platform/sdl/text/messages.h"
+#include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
 
-// How the picture is shown larger than 640 x 480 (full screen, or a window made larger).
-struct DisplayOptions {
-  bool integerScale = false;  // whole-number enlargements only, with wider black borders
+// What the program that installs the platform tells it.
+struct PlatformOptions {
+  // The beginning of the platform's lines on standard error ("<programName>: ...").
+  std::string programName{};
+  // The environment variable through which a user picks the renderer of the windowed
+  // devices (renderer_choice.h); empty: none, the choice is automatic.
+  std::string rendererVariable{};
+  // The picture shown larger than the back buffer (full screen, or a window made larger)
+  // with whole-number enlargements only, and wider black borders.
+  bool integerScale = false;
+  // The icon resources LoadIcon knows: the BMP file of each id (the working directory's).
+  std::map<int32_t, std::string> iconFiles{};
 };
 
-// SDL started, with every service of the game over it: window, dialog, clock, cursor,
-// message boxes, COM and every factory. Create it once in main, install its Services(), and
-// destroy it after WinMain returns.
+// SDL started, with every service of platform.h over it. Create it once in main, install its
+// Services(), and destroy it after WinMain returns.
 class SdlPlatform {
  public:
   virtual ~SdlPlatform() = default;
   virtual Platform Services() = 0;
 };
-std::unique_ptr<SdlPlatform> CreatePlatform(const DisplayOptions& options = {});
+std::unique_ptr<SdlPlatform> CreatePlatform(const PlatformOptions& options = {});
 
-// ---- Graphics (platform/sdl graphics files) -----------------------------------------
-// A Direct3D object whose devices draw into a 640 x 480 target. With a window handle
-// from this platform the target is presented into the window, as large as fits with its
-// shape kept, black around it; the offscreen variant has no window at all and draws with
-// SDL's software renderer (pixel tests, the replay tool's screenshots, the benchmark).
-gfx::Direct3D* CreateDirect3D();
-gfx::Direct3D* CreateOffscreenDirect3D();
-Result CreateTextureFromFile(gfx::Device* device, const char* fileName, uint32_t colorKey,
-                             gfx::Texture** texture);
-Result CreateSprite(gfx::Device* device, gfx::Sprite** sprite);
-FontHandle CreateGdiFont(const gfx::FontDescription& description);
-void DeleteGdiFont(FontHandle font);
-Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out);
-// The back buffer of a device as 640 x 480 pixels 0xAARRGGBB, row by row from the top.
-bool ReadBackBuffer(gfx::Device* device, std::vector<uint32_t>& pixels);
-// Writes pixels as in ReadBackBuffer to a 24-bit BMP file.
-bool SaveBmp24(const char* fileName, const std::vector<uint32_t>& pixels, int width, int height);
-// Called by the event pump when SDL reports that render targets or the device were reset.
-void NotifyRenderReset();
-
-// ---- Input and sound (platform/sdl input and audio files) ---------------------------
-Result CreateDirectInput(input::DirectInput** out);
-Result CreateSoundDevice(sound::Device** out);
-
-// ---- Text -----------------------------------------------------------------------------
-// Shift-JIS (code page 932) to UTF-8; invalid bytes become U+FFFD.
-std::string SjisToUtf8(const char* text);
-// A code of CP932 (one byte, or lead byte << 8 | trail byte) that the C library's converter
-// lacks or reads otherwise, and the character it stands for.
-struct Cp932Gap {
-  uint16_t code;
-  char32_t codePoint;
-};
-// Those codes in ascending order: none on the desktop, where glibc knows all of CP932; on
-// the web a table made at build time from what Emscripten's C library lacks.
-std::span<const Cp932Gap> Cp932Gaps();
-// A font file for a face, found through fontconfig: the face itself when installed, else
-// an installed Japanese gothic of the same spacing (monospace, or proportional), else any
-// font covering Japanese. Empty when no Japanese font is installed. faceUtf8 may be empty.
-// On the web: the bundled IPAGothic for every face.
-std::string FindJapaneseFont(const std::string& faceUtf8, bool proportional);
-// The file of an installed outline font of any language (sans-serif first); empty when there
-// is none.
-std::string FindAnyFont();
+// The graphics service alone, with offscreen devices (SDL's software renderer, no window and
+// no display): for the replay tool's screenshots and the graphics tests, beside services of
+// another platform. Its lines on standard error begin with programName.
+std::unique_ptr<GraphicsService> CreateOffscreenGraphics(const std::string& programName = {});
 
 }  // namespace platform::sdl

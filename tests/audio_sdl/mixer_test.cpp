@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/audio/mixer.h"
 
 using platform::sdl::Mixer;
 using platform::sdl::MixVoice;

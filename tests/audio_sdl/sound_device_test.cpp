@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/audio_device.h"
+#include "platform/sdl/audio/sound_device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/scratch_dir.h"
 
@@ -186,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SoundDevice, WithoutAudioItSaysSoOnceAndFails) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  platform::sdl::SetProgramName("nakrulen");
   testing::internal::CaptureStderr();
   sound::Device* device = reinterpret_cast<sound::Device*>(&device);  // must be cleared
   EXPECT_EQ(platform::sdl::CreateSoundDevice(&device), sound::NoDriver);

@@ -11,8 +11,8 @@
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
+#include "platform/bmp_writer.h"
 #include "platform/memory/memory_platform.h"
-#include "platform/sdl/sdl_platform.h"
 #include "tests/support/game_globals.h"
 #include "tests/support/scratch_dir.h"
 
@@ -25,7 +25,7 @@ class GfxTest : public ::testing::Test {
     // A 256 x 256 sheet file, loaded the way the game loads its own.
     const std::string sheet = scratch.File("sheet.bmp");
     std::vector<uint32_t> pixels(256 * 256, 0xFF336699u);
-    ASSERT_TRUE(platform::sdl::SaveBmp24(sheet.c_str(), pixels, 256, 256));
+    ASSERT_TRUE(platform::SaveBmp24(sheet.c_str(), pixels, 256, 256));
     LoadTexture(sheet.c_str(), 0);
     ASSERT_NE(textureSlots[0].texture, nullptr);
     ASSERT_TRUE(BeginFrame());

@@ -1,9 +1,12 @@
 // The SDL device itself: textures from files (and bad files), the frame sprite's state
-// block, device loss and reset, read-back and the BMP writer.
+// block, device loss and reset, the back buffer's size, read-back and the BMP writer.
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/bmp.h"
+#include "platform/bmp_writer.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
 
 namespace gfxsdl {
@@ -169,6 +172,56 @@ TEST_F(SdlDeviceTest, CallsOutsideTheRulesAreRefused) {
   EXPECT_EQ(sprite, nullptr);
 }
 
+// Present parameters asking for a back buffer of width x height.
+PresentParameters BackBufferOf(uint32_t width, uint32_t height) {
+  PresentParameters parameters;
+  parameters.backBufferWidth = width;
+  parameters.backBufferHeight = height;
+  parameters.windowed = true;
+  return parameters;
+}
+
+TEST(OffscreenDevice, HasTheBackBufferThePresentParametersAskForAndRefusesOthers) {
+  Direct3D* d3d = platform::sdl::CreateOffscreenDirect3D();
+  Device* device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(0, DeviceType::Reference, 0, create::SoftwareVertexProcessing,
+                              BackBufferOf(320, 200), &device),
+            0);
+  std::vector<uint32_t> pixels;
+  EXPECT_EQ(device->Clear(0, nullptr, ClearTarget, 0xFF336699u, 1.0f, 0), 0);
+  ASSERT_TRUE(platform::sdl::ReadBackBuffer(device, pixels));
+  ASSERT_EQ(pixels.size(), 320u * 200u);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF336699u), 320 * 200) << "all cleared";
+  // The viewport may take the whole back buffer and no more, whatever the sum of its numbers.
+  EXPECT_EQ(device->SetViewport({0, 0, 320, 200, 0.0f, 1.0f}), 0);
+  EXPECT_LT(device->SetViewport({0, 0, 321, 200, 0.0f, 1.0f}), 0);
+  EXPECT_LT(device->SetViewport({1, 0, 320, 200, 0.0f, 1.0f}), 0);
+  EXPECT_LT(device->SetViewport({0xFFFFFFFFu, 0, 2, 1, 0.0f, 1.0f}), 0);
+
+  // A reset takes the new size.
+  ASSERT_EQ(device->Reset(BackBufferOf(800, 600)), 0);
+  ASSERT_TRUE(platform::sdl::ReadBackBuffer(device, pixels));
+  EXPECT_EQ(pixels.size(), 800u * 600u);
+
+  // No back buffer at all, or one beyond any device of the kind, is refused, and a refused
+  // reset leaves the device as it was.
+  const std::pair<uint32_t, uint32_t> refused[] = {{0, 480}, {640, 0}, {4097, 480}, {640, 4097},
+                                                   {0xFFFFFFFFu, 0xFFFFFFFFu}};
+  for (const auto& [width, height] : refused) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    Device* other = reinterpret_cast<Device*>(1);
+    EXPECT_EQ(d3d->CreateDevice(0, DeviceType::Reference, 0, create::SoftwareVertexProcessing,
+                                BackBufferOf(width, height), &other),
+              InvalidCall);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(device->Reset(BackBufferOf(width, height)), InvalidCall);
+    ASSERT_TRUE(platform::sdl::ReadBackBuffer(device, pixels));
+    EXPECT_EQ(pixels.size(), 800u * 600u);
+  }
+  device->Release();
+  d3d->Release();
+}
+
 TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {
   const auto pixels = Frame([] {
     FillRect(0, 0, 320, 240, 0, 50, 255, 255, false);
@@ -177,7 +230,7 @@ TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {
   ASSERT_EQ(pixels.size(), 640u * 480u);
   for (uint32_t p : pixels) ASSERT_EQ(p >> 24, 0xFFu);  // no alpha channel in the back buffer
   const std::string file = scratch.File("shot.bmp");
-  ASSERT_TRUE(platform::sdl::SaveBmp24(file.c_str(), pixels, 640, 480));
+  ASSERT_TRUE(platform::SaveBmp24(file.c_str(), pixels, 640, 480));
   const std::vector<uint8_t> bytes = ReadFile(file);
   EXPECT_EQ(bytes.size(), 54u + 640u * 480u * 3u);
   platform::Image image;
@@ -188,12 +241,12 @@ TEST_F(SdlDeviceTest, BackBufferSavedAsBmpReadsBackTheSame) {
 
   // Odd widths are padded; bad arguments and unwritable places fail without a file.
   const std::vector<uint32_t> three = {0xFF010203u, 0xFF040506u, 0xFF070809u};
-  ASSERT_TRUE(platform::sdl::SaveBmp24(file.c_str(), three, 3, 1));
+  ASSERT_TRUE(platform::SaveBmp24(file.c_str(), three, 3, 1));
   EXPECT_EQ(ReadFile(file).size(), 54u + 12u);
-  EXPECT_FALSE(platform::sdl::SaveBmp24(file.c_str(), three, 2, 2));
-  EXPECT_FALSE(platform::sdl::SaveBmp24(file.c_str(), {}, 0, 0));
-  EXPECT_FALSE(platform::sdl::SaveBmp24("/nonexistent-dir/shot.bmp", three, 3, 1));
-  EXPECT_FALSE(platform::sdl::SaveBmp24(nullptr, three, 3, 1));
+  EXPECT_FALSE(platform::SaveBmp24(file.c_str(), three, 2, 2));
+  EXPECT_FALSE(platform::SaveBmp24(file.c_str(), {}, 0, 0));
+  EXPECT_FALSE(platform::SaveBmp24("/nonexistent-dir/shot.bmp", three, 3, 1));
+  EXPECT_FALSE(platform::SaveBmp24(nullptr, three, 3, 1));
 }
 
 }  // namespace

@@ -24,10 +24,14 @@ TEST(NoJapaneseFontTest, TextDrawsNothingAndOneLineSaysWhatToInstall) {
   EXPECT_EXIT(
       {
         setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        platform::sdl::SetProgramName("nakrulen");
         platform::gfx::Direct3D* d3d = platform::sdl::CreateOffscreenDirect3D();
         platform::gfx::Device* device = nullptr;
+        platform::gfx::PresentParameters parameters;
+        parameters.backBufferWidth = 640;
+        parameters.backBufferHeight = 480;
         d3d->CreateDevice(0, platform::gfx::DeviceType::Reference, 0,
-                          platform::gfx::create::SoftwareVertexProcessing, {}, &device);
+                          platform::gfx::create::SoftwareVertexProcessing, parameters, &device);
         platform::gfx::FontDescription description;
         description.height = 32;
         description.charSet = 128;

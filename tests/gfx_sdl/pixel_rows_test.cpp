@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/pixel_rows.h"
+#include "platform/sdl/graphics/pixel_rows.h"
 
 namespace gfxsdl {
 namespace {

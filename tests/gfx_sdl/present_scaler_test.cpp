@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/present_layout.h"
-#include "platform/sdl/present_scaler.h"
+#include "platform/sdl/graphics/present_layout.h"
+#include "platform/sdl/graphics/present_scaler.h"
 
 namespace gfxsdl {
 namespace {
@@ -127,7 +127,7 @@ TEST(PresentScaler, GivesThePixelsOfAPlainReference) {
   const std::vector<uint32_t> first = Noise(1), second = Noise(2);
   PresentScaler scaler;  // one scaler through all of them, as a device keeps its own
   for (const Case& c : cases) {
-    const PresentLayout layout = LayoutFor(c.clientWidth, c.clientHeight, c.wholeNumbersOnly);
+    const PresentLayout layout = LayoutFor(c.clientWidth, c.clientHeight, 640, 480, c.wholeNumbersOnly);
     const std::vector<uint32_t> expected[2] = {Reference(first, layout), Reference(second, layout)};
     // Rows one pixel longer than the picture (so each starts one pixel further along a
     // 16-byte boundary than the last), the first starting on each pixel of four.
@@ -191,7 +191,7 @@ TEST(PresentScaler, KeepsEachPixelsCoreAndSoftensEveryEdge) {
   // 1920 x 1080: each back-buffer pixel 2.25 pixels wide and high. Sharp-bilinear shows each
   // one as a core of its own colour with every edge softened; plain nearest leaves the edges
   // hard, plain bilinear leaves no cores.
-  const PresentLayout layout = LayoutFor(1920, 1080, false);
+  const PresentLayout layout = LayoutFor(1920, 1080, 640, 480, false);
   ASSERT_EQ(layout.width, 1440);
   for (bool across : {true, false}) {
     SCOPED_TRACE(across ? "stripes across" : "stripes down");

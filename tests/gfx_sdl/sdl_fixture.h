@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
-#include "platform/sdl/graphics_device.h"
+#include "platform/bmp_writer.h"
+#include "platform/sdl/graphics/device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/game_globals.h"
 #include "tests/support/scratch_dir.h"
@@ -30,7 +32,7 @@ class GraphicsOnlyPlatform final : public platform::DialogService {
 
   platform::Platform Services() {
     platform::Platform services;
-    services.graphics = &graphics_;
+    services.graphics = graphics_.get();
     services.dialogs = this;
     return services;
   }
@@ -45,27 +47,7 @@ class GraphicsOnlyPlatform final : public platform::DialogService {
   void MessageBox(const char* text, const char*) override { messageBoxes.push_back(text); }
 
  private:
-  class OffscreenGraphics final : public platform::GraphicsService {
-   public:
-    platform::gfx::Direct3D* Direct3DCreate(uint32_t) override {
-      return platform::sdl::CreateOffscreenDirect3D();
-    }
-    platform::Result CreateTextureFromFile(platform::gfx::Device* device, const char* fileName,
-                                           uint32_t colorKey, platform::gfx::Texture** texture) override {
-      return platform::sdl::CreateTextureFromFile(device, fileName, colorKey, texture);
-    }
-    platform::Result CreateSprite(platform::gfx::Device* device, platform::gfx::Sprite** sprite) override {
-      return platform::sdl::CreateSprite(device, sprite);
-    }
-    platform::FontHandle CreateGdiFont(const platform::gfx::FontDescription& description) override {
-      return platform::sdl::CreateGdiFont(description);
-    }
-    void DeleteObject(platform::FontHandle font) override { platform::sdl::DeleteGdiFont(font); }
-    platform::Result CreateFont(platform::gfx::Device* device, platform::FontHandle font,
-                                platform::gfx::Font** out) override {
-      return platform::sdl::CreateFont(device, font, out);
-    }
-  } graphics_;
+  std::unique_ptr<platform::GraphicsService> graphics_ = platform::sdl::CreateOffscreenGraphics();
 };
 
 constexpr uint32_t Black = 0xFF000000u;
@@ -115,7 +97,7 @@ class SdlGraphicsTest : public ::testing::Test {
     platform::sdl::SetQuadPathForTesting(platform::sdl::QuadPath::Automatic);
     platform::Install(system.Services());
     ASSERT_TRUE(CreateRenderDevice());  // the game's own start-up of the device
-    ASSERT_TRUE(platform::sdl::SaveBmp24(sheetFile.c_str(), TestSheet(), 256, 256));
+    ASSERT_TRUE(platform::SaveBmp24(sheetFile.c_str(), TestSheet(), 256, 256));
     LoadTexture(sheetFile.c_str(), 0);
     ASSERT_NE(textureSlots[0].texture, nullptr);
     CreateFonts();

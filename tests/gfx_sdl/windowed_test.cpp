@@ -10,7 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/sdl/window_layout.h"
+#include "platform/sdl/graphics/renderer_choice.h"
+#include "platform/sdl/window/window_layout.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
 #include "tests/gfx_sdl/x11_window_pixels.h"
 #include "tests/support/scratch_dir.h"
@@ -56,6 +57,22 @@ class WindowedDeviceTest : public ::testing::Test {
   bool videoStarted = false;
 };
 
+// The present parameters of the game's 640 x 480 back buffer.
+PresentParameters GameBackBuffer() {
+  PresentParameters parameters;
+  parameters.backBufferWidth = 640;
+  parameters.backBufferHeight = 480;
+  parameters.windowed = true;
+  return parameters;
+}
+
+// A device on the window with the game's back buffer, its renderer as NAKRULEN_RENDERER picks
+// it (the game's variable).
+platform::sdl::SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated) {
+  return platform::sdl::SdlDevice::CreateWindowed(window, accelerated, 640, 480,
+                                                  platform::sdl::ChosenRenderer("NAKRULEN_RENDERER"));
+}
+
 // The window's client area as 0xRRGGBB pixels, row by row.
 std::vector<uint32_t> WindowPixels(SDL_Window* window, int& width, int& height) {
   SDL_Surface* shown = SDL_GetWindowSurface(window);
@@ -92,7 +109,7 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferAndDrawsOnWithoutTheW
   window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr);
-  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
+  platform::sdl::SdlDevice* device = CreateWindowed(window, false);
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->software());
   DrawQuarter(device, 0xFFFF8000u);
@@ -109,6 +126,29 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferAndDrawsOnWithoutTheW
   DrawQuarter(device, 0xFF00FF00u);
   ASSERT_TRUE(device->ReadPixels(pixels));
   EXPECT_EQ(pixels[100 * 640 + 100], 0xFF00FF00u);
+  device->Release();
+}
+
+TEST_F(WindowedDeviceTest, SoftwareDeviceShowsABackBufferOfAnySizeAndTellsTheWindow) {
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr);
+  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(
+      window, false, 320, 240, platform::sdl::RendererChoice::Automatic);
+  ASSERT_NE(device, nullptr);
+  // The cursor maps through the picture the window shows: this device's.
+  EXPECT_EQ(platform::sdl::WindowLayout(window), platform::sdl::LayoutFor(960, 720, 320, 240, false));
+  const platform::Rect quarter{0, 0, 160, 120};
+  device->Clear(0, nullptr, ClearTarget, 0xFF000000u, 1.0f, 0);
+  device->Clear(1, &quarter, ClearTarget, 0xFFFF8000u, 1.0f, 0);
+  ASSERT_EQ(device->Present(), 0);
+  // The 320 x 240 back buffer fills the 960 x 720 client area: the quarter is 480 x 360.
+  EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
+  EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
+  EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
+  EXPECT_EQ(WindowPixel(window, 950, 710), 0x000000u);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(device->ReadPixels(pixels));
+  EXPECT_EQ(pixels.size(), 320u * 240u);
   device->Release();
 }
 
@@ -133,7 +173,7 @@ std::string NoiseFile(const testsupport::ScratchDir& scratch) {
   uint32_t seed = 16;
   for (uint32_t& texel : noise) texel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
   const std::string file = scratch.File("noise.bmp");
-  EXPECT_TRUE(platform::sdl::SaveBmp24(file.c_str(), noise, 640, 480));
+  EXPECT_TRUE(platform::SaveBmp24(file.c_str(), noise, 640, 480));
   return file;
 }
 
@@ -210,7 +250,7 @@ template <typename ReadWindow>
 void ExpectEveryLayoutShown(SDL_Window* window, bool accelerated, ReadWindow readWindow) {
   const testsupport::ScratchDir scratch;
   const std::string noiseFile = NoiseFile(scratch);
-  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, accelerated);
+  platform::sdl::SdlDevice* device = CreateWindowed(window, accelerated);
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->software(), !accelerated);
   Texture* texture = nullptr;
@@ -225,7 +265,7 @@ void ExpectEveryLayoutShown(SDL_Window* window, bool accelerated, ReadWindow rea
     SDL_SetWindowSize(window, c.width, c.height);
     SDL_PumpEvents();
     if (&c == &kPresentCases[std::size(kPresentCases) - 1]) {
-      ASSERT_EQ(device->Reset(PresentParameters{}), 0);
+      ASSERT_EQ(device->Reset(GameBackBuffer()), 0);
     }
     for (bool wholeNumbersOnly : {false, true}) {
       SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
@@ -259,7 +299,7 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKep
 TEST_F(WindowedDeviceTest, SoftwareDeviceBlackensTheBarsOfEveryNewWindowSurface) {
   window = SDL_CreateWindow("nakrulen test", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr);
-  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, false);
+  platform::sdl::SdlDevice* device = CreateWindowed(window, false);
   ASSERT_NE(device, nullptr);
   DrawQuarter(device, 0xFFFF8000u);
   // Another size and back before the next frame: SDL makes the window's surface anew, most
@@ -317,7 +357,7 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceWhereThereIsOne) {
   window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr);
-  platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, true);
+  platform::sdl::SdlDevice* device = CreateWindowed(window, true);
   if (device == nullptr) GTEST_SKIP() << "no accelerated renderer here";
   EXPECT_FALSE(device->software());
   DrawQuarter(device, 0xFF0080FFu);
@@ -363,7 +403,7 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceDrawsOnTheCpuWhereItsGlDoes) {
     if (c.needsAccelerated && !softwareGl.has_value()) continue;
     const RendererSetting setting(c.setting);
     const WindowSurfaceMissing missing(c.surfaceMissing);
-    platform::sdl::SdlDevice* device = platform::sdl::SdlDevice::CreateWindowed(window, true);
+    platform::sdl::SdlDevice* device = CreateWindowed(window, true);
     ASSERT_EQ(device != nullptr, c.made);
     if (device == nullptr) continue;
     EXPECT_EQ(device->software(), c.software);
@@ -395,6 +435,26 @@ TEST_F(WideWindowedDeviceTest, AcceleratedDeviceShowsItsBackBufferLargerWithItsS
   ExpectEveryLayoutShown(window, true, [&](int& width, int& height) {
     return XWindowPixels(window, width, height);
   });
+}
+
+TEST(RendererChoice, IsWhatTheVariableTheProgramNamesSays) {
+  constexpr char kVariable[] = "PLATFORM_TEST_RENDERER";
+  const std::pair<const char*, platform::sdl::RendererChoice> cases[] = {
+      {nullptr, platform::sdl::RendererChoice::Automatic},
+      {"", platform::sdl::RendererChoice::Automatic},
+      {"gl", platform::sdl::RendererChoice::Gl},
+      {"software", platform::sdl::RendererChoice::Software},
+      {"vulkan", platform::sdl::RendererChoice::Automatic},  // neither: said, and ignored
+  };
+  for (const auto& [value, choice] : cases) {
+    SCOPED_TRACE(value != nullptr ? value : "(unset)");
+    if (value != nullptr) setenv(kVariable, value, 1);
+    else unsetenv(kVariable);
+    EXPECT_EQ(platform::sdl::ChosenRenderer(kVariable), choice);
+    EXPECT_EQ(platform::sdl::ChosenRenderer(""), platform::sdl::RendererChoice::Automatic)
+        << "a program that names no variable";
+  }
+  unsetenv(kVariable);
 }
 
 TEST(SoftwareGlRenderer, KnownByItsName) {

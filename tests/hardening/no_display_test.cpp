@@ -18,7 +18,7 @@ namespace {
   unsetenv("SDL_VIDEODRIVER");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ResetGameGlobals();
-  std::unique_ptr<platform::sdl::SdlPlatform> system = platform::sdl::CreatePlatform();
+  std::unique_ptr<platform::sdl::SdlPlatform> system = platform::sdl::CreatePlatform({.programName = "nakrulen"});
   platform::Install(system->Services());
   const int exitCode = WinMain(1, 0, "", 1);
   platform::Uninstall();

@@ -10,7 +10,7 @@
 
 #include "app/state/shell_state.h"
 #include "input/input.h"
-#include "platform/sdl/gamepad.h"
+#include "platform/sdl/input/gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/game_globals.h"
 

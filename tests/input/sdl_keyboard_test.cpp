@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/sdl/keyboard.h"
+#include "platform/sdl/input/keyboard.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace input = platform::input;

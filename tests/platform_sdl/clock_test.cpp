@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/sdl/clock/sdl_clock.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/system_clock.h"
 
 namespace {
 

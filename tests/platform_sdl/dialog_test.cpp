@@ -8,7 +8,7 @@
 
 #include "app/app.h"
 #include "app/resources.h"
-#include "platform/sdl/system_dialog.h"
+#include "platform/sdl/dialog/modal_dialog.h"
 #include "tests/platform_sdl/sdl_test_support.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/system_dialog.h"
-#include "platform/sdl/system_message_box.h"
+#include "platform/sdl/dialog/dialog_font.h"
+#include "platform/sdl/dialog/message_box.h"
+#include "platform/sdl/dialog/modal_dialog.h"
 #include "tests/platform_sdl/sdl_test_support.h"
 
 namespace {

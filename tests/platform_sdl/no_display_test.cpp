@@ -39,7 +39,7 @@ intptr_t NeverCalledWindowProc(platform::WindowHandle, uint32_t, uintptr_t, intp
   }
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  std::unique_ptr<platform::sdl::SdlPlatform> system = platform::sdl::CreatePlatform();
+  std::unique_ptr<platform::sdl::SdlPlatform> system = platform::sdl::CreatePlatform({.programName = "nakrulen"});
   platform::Install(system->Services());
 
   const platform::DialogControl button{

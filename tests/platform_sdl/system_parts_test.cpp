@@ -9,14 +9,15 @@
 #include <limits>
 #include <string>
 
-#include "platform/sdl/music.h"
-#include "platform/sdl/present_layout.h"
-#include "platform/sdl/system_cursor.h"
-#include "platform/sdl/system_dialog.h"
-#include "platform/sdl/system_events.h"
-#include "platform/sdl/system_message_box.h"
-#include "platform/sdl/system_window.h"
-#include "platform/sdl/window_registry.h"
+#include "platform/sdl/com/music.h"
+#include "platform/sdl/cursor/sdl_cursor.h"
+#include "platform/sdl/dialog/dialog_units.h"
+#include "platform/sdl/dialog/message_box.h"
+#include "platform/sdl/graphics/present_layout.h"
+#include "platform/sdl/window/message_queue.h"
+#include "platform/sdl/window/virtual_keys.h"
+#include "platform/sdl/window/window_registry.h"
+#include "platform/sdl/window/window_system.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -113,7 +114,9 @@ TEST(MessageBoxLine, IsOneUtf8LineWithTheDefaultCaptionForNone) {
       {"no text", nullptr, nullptr, "nakrulen: Error: "},
   };
   for (const LineCase& c : cases)
-    EXPECT_EQ(platform::sdl::MessageBoxLine(c.text, c.caption), c.line) << c.name;
+    EXPECT_EQ(platform::sdl::MessageBoxLine("nakrulen", c.text, c.caption), c.line) << c.name;
+  // The platform names no program of its own.
+  EXPECT_EQ(platform::sdl::MessageBoxLine("", "res/image.bmp", ""), "res/image.bmp");
 }
 
 TEST(DialogUnits, BecomeScaledPixelsOfTheDialogFont) {
@@ -216,8 +219,8 @@ TEST(WindowSystemWithoutVideo, CreatesNoWindowAndAnswersForUnknownHandles) {
 TEST(CursorClipping, ScreenRectanglesBecomeRectanglesOfThePictureWithinTheIntegers) {
   using platform::sdl::ClipRectInWindow;
   using platform::sdl::LayoutFor;
-  const platform::sdl::PresentLayout window = LayoutFor(640, 480, false);  // pixel for pixel
-  const platform::sdl::PresentLayout wide = LayoutFor(1920, 1080, false);   // 1440 x 1080 at (240, 0)
+  const platform::sdl::PresentLayout window = LayoutFor(640, 480, 640, 480, false);  // pixel for pixel
+  const platform::sdl::PresentLayout wide = LayoutFor(1920, 1080, 640, 480, false);   // 1440 x 1080 at (240, 0)
   constexpr int32_t Min = INT32_MIN, Max = INT32_MAX;
   struct Case {
     const char* name;
@@ -272,7 +275,7 @@ TEST(PresentLayout, AsLargeAsFitsWithItsShapeKeptAndCentred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                  (c.wholeNumbersOnly ? " whole" : ""));
-    const platform::sdl::PresentLayout layout = LayoutFor(c.width, c.height, c.wholeNumbersOnly);
+    const platform::sdl::PresentLayout layout = LayoutFor(c.width, c.height, 640, 480, c.wholeNumbersOnly);
     EXPECT_EQ(layout.x, c.x);
     EXPECT_EQ(layout.y, c.y);
     EXPECT_EQ(layout.width, c.pictureWidth);
@@ -281,11 +284,45 @@ TEST(PresentLayout, AsLargeAsFitsWithItsShapeKeptAndCentred) {
   }
 }
 
+TEST(PresentLayout, OfABackBufferOfAnySize) {
+  using platform::sdl::LayoutFor;
+  struct Case {
+    int clientWidth, clientHeight, sourceWidth, sourceHeight;
+    bool wholeNumbersOnly;
+    int x, y, width, height, wholeScale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 320, 240, false, 240, 0, 1440, 1080, 4},  // 4:3 too, four and a half times
+      {1920, 1080, 320, 240, true, 320, 60, 1280, 960, 4},
+      {1280, 1024, 800, 600, true, 240, 212, 800, 600, 1},
+      {1000, 1000, 400, 200, false, 0, 250, 1000, 500, 2},   // 2:1, bars above and below
+      {640, 480, 0, -5, false, 80, 0, 480, 480, 480},        // no size at all counts as 1 x 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) + " in " +
+                 std::to_string(c.clientWidth) + "x" + std::to_string(c.clientHeight));
+    const platform::sdl::PresentLayout layout =
+        LayoutFor(c.clientWidth, c.clientHeight, c.sourceWidth, c.sourceHeight, c.wholeNumbersOnly);
+    EXPECT_EQ(layout.x, c.x);
+    EXPECT_EQ(layout.y, c.y);
+    EXPECT_EQ(layout.width, c.width);
+    EXPECT_EQ(layout.height, c.height);
+    EXPECT_EQ(layout.wholeScale, c.wholeScale);
+    // The cursor maps through it: the back buffer's far corner lands on the picture's.
+    const platform::Point corner = platform::sdl::BackBufferToClient(
+        layout, {layout.sourceWidth, layout.sourceHeight});
+    EXPECT_EQ(corner.x, c.x + c.width);
+    EXPECT_EQ(corner.y, c.y + c.height);
+    EXPECT_EQ(platform::sdl::ClientToBackBuffer(layout, {corner.x - 1, corner.y - 1}).x,
+              layout.sourceWidth - 1);
+  }
+}
+
 TEST(PresentLayout, TheCursorMapsThroughThePicture) {
   using platform::sdl::BackBufferToClient;
   using platform::sdl::ClientToBackBuffer;
   using platform::sdl::LayoutFor;
-  const platform::sdl::PresentLayout wide = LayoutFor(1920, 1080, false);  // 2.25 times
+  const platform::sdl::PresentLayout wide = LayoutFor(1920, 1080, 640, 480, false);  // 2.25 times
   struct Case {
     platform::Point client, backBuffer;
   };
@@ -301,7 +338,7 @@ TEST(PresentLayout, TheCursorMapsThroughThePicture) {
   }
   // Back again: the first client pixel that shows a back-buffer pixel, so that a clipping
   // rectangle of back-buffer pixels keeps the cursor on exactly those.
-  for (const auto& layout : {wide, LayoutFor(1280, 1024, false), LayoutFor(640, 480, false)}) {
+  for (const auto& layout : {wide, LayoutFor(1280, 1024, 640, 480, false), LayoutFor(640, 480, 640, 480, false)}) {
     for (int x = -3; x <= 643; ++x) {
       const platform::Point client = BackBufferToClient(layout, {x, x * 3 / 4});
       EXPECT_EQ(ClientToBackBuffer(layout, client).x, x);
@@ -324,7 +361,7 @@ class InFolder : public ::testing::Test {
 };
 
 TEST_F(InFolder, TheIconIsResource102FromItsFileAndNothingWhenItIsMissingOrBroken) {
-  platform::sdl::WindowSystem windows(false);
+  platform::sdl::WindowSystem windows(false, false, {{102, "res/icon-32.bmp"}});
   EXPECT_EQ(windows.LoadIcon(102), 0u) << "no file yet";
 
   {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/present_layout.h"
-#include "platform/sdl/system_clock.h"
-#include "platform/sdl/system_events.h"
-#include "platform/sdl/window_layout.h"
-#include "platform/sdl/window_registry.h"
+#include "platform/sdl/clock/sdl_clock.h"
+#include "platform/sdl/graphics/present_layout.h"
+#include "platform/sdl/window/message_queue.h"
+#include "platform/sdl/window/window_layout.h"
+#include "platform/sdl/window/window_registry.h"
 #include "tests/platform_sdl/sdl_test_support.h"
 
 namespace {
@@ -51,7 +51,7 @@ class WindowTest : public sdltest::DisplayTest {
   }
 
   // A platform made with these options in place of the fixture's.
-  void RemakePlatform(const platform::sdl::DisplayOptions& options) {
+  void RemakePlatform(const platform::sdl::PlatformOptions& options) {
     platform::Uninstall();
     system_.reset();
     system_ = platform::sdl::CreatePlatform(options);
@@ -423,10 +423,12 @@ TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
   platform::Windows().SetWindowStyle(window, style::Popup);
   platform::Windows().SetWindowPos(window, desktop.left, desktop.top, desktop.right, desktop.bottom, true);
   Settle();
+  // The game's device shows a 640 x 480 back buffer in the window.
+  platform::sdl::SetPictureSize(platform::sdl::WindowFromHandle(window), 640, 480);
   // The picture as large as fits the desktop: on Xvfb's 1280 x 1024, twice the size at
   // (0, 32), so that the game's (320, 100) is shown from the desktop's (640, 232).
   const platform::sdl::PresentLayout layout = platform::sdl::LayoutFor(
-      desktop.right - desktop.left, desktop.bottom - desktop.top, false);
+      desktop.right - desktop.left, desktop.bottom - desktop.top, 640, 480, false);
   const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
   const platform::Point shown = platform::sdl::BackBufferToClient(layout, {320, 100});
   if (desktop.right == 1280 && desktop.bottom == 1024) {
@@ -474,7 +476,8 @@ TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
   ASSERT_EQ(client.right, 1000);
   ASSERT_EQ(client.bottom, 900);
   SDL_Window* sdlWindow = platform::sdl::WindowFromHandle(window);
-  EXPECT_EQ(platform::sdl::WindowLayout(sdlWindow), platform::sdl::LayoutFor(1000, 900, true));
+  platform::sdl::SetPictureSize(sdlWindow, 640, 480);  // the game's device's back buffer
+  EXPECT_EQ(platform::sdl::WindowLayout(sdlWindow), platform::sdl::LayoutFor(1000, 900, 640, 480, true));
 
   const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
   SDL_WarpMouseGlobal(origin.x + 180 + 100, origin.y + 210 + 50);
@@ -488,6 +491,7 @@ TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
 }
 
 TEST_F(WindowTest, TheClockAndTheIconOfTheClass) {
+  RemakePlatform({.iconFiles = {{102, "res/icon-32.bmp"}}});  // the game's icon resource
   const uint32_t before = platform::Clock().TimeMs();
   platform::Clock().Sleep(30);
   EXPECT_GE(platform::Clock().TimeMs() - before, 25u);  // clocks of the sleep and the count differ a little

@@ -1,6 +1,6 @@
 // The X server's errors: a wake-up sent to a window already gone passes, and every other
 // error still reaches the handler that was there before the game's.
-#include "platform/sdl/x11_errors.h"
+#include "platform/sdl/desktop/x11_errors.h"
 
 #include "tests/platform_sdl/sdl_test_support.h"
 

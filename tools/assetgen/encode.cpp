@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/bmp_writer.h"
+
 namespace {
 
 void PutLe16(Bytes& out, uint32_t v) {
@@ -19,34 +21,18 @@ void PutText(Bytes& out, const char* text) {
   while (*text) out.push_back(static_cast<uint8_t>(*text++));
 }
 
-uint32_t BmpRowBytes(int width) { return (static_cast<uint32_t>(width) * 3 + 3) & ~3u; }
-
-// BITMAPINFOHEADER followed by the bottom-up BGR rows; heightField is what the header says
-// the height is (icons declare twice the height, for the AND mask that follows).
-void PutDib(Bytes& out, const Canvas& picture, int32_t heightField, uint32_t extraBytes) {
-  const uint32_t rowBytes = BmpRowBytes(picture.width());
-  PutLe32(out, 40);
-  PutLe32(out, static_cast<uint32_t>(picture.width()));
-  PutLe32(out, static_cast<uint32_t>(heightField));
-  PutLe16(out, 1);   // planes
-  PutLe16(out, 24);  // bits per pixel
-  PutLe32(out, 0);   // BI_RGB
-  PutLe32(out, rowBytes * picture.height() + extraBytes);
-  PutLe32(out, 2835);  // 72 dpi
-  PutLe32(out, 2835);
-  PutLe32(out, 0);
-  PutLe32(out, 0);
-  for (int y = picture.height() - 1; y >= 0; --y) {
-    uint32_t written = 0;
+// The canvas as the BMP writer takes pictures: 0xAARRGGBB, the top row first.
+std::vector<uint32_t> Pixels(const Canvas& picture) {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(picture.width()) * static_cast<size_t>(picture.height()));
+  for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
-      Rgb c = picture.Get(x, y);
-      out.push_back(c.b);
-      out.push_back(c.g);
-      out.push_back(c.r);
-      written += 3;
+      const Rgb c = picture.Get(x, y);
+      pixels.push_back(0xFF000000u | static_cast<uint32_t>(c.r) << 16 |
+                       static_cast<uint32_t>(c.g) << 8 | c.b);
     }
-    for (; written < rowBytes; ++written) out.push_back(0);
   }
+  return pixels;
 }
 
 const std::array<uint32_t, 256>& CrcTable() {
@@ -88,14 +74,7 @@ uint32_t Adler32(const uint8_t* data, size_t size) {
 }
 
 Bytes EncodeBmp(const Canvas& picture) {
-  const uint32_t pixelBytes = BmpRowBytes(picture.width()) * picture.height();
-  Bytes out;
-  PutText(out, "BM");
-  PutLe32(out, 14 + 40 + pixelBytes);
-  PutLe32(out, 0);
-  PutLe32(out, 14 + 40);
-  PutDib(out, picture, picture.height(), 0);
-  return out;
+  return platform::EncodeBmp24(Pixels(picture), picture.width(), picture.height());
 }
 
 Bytes EncodePng(const Canvas& picture) {
@@ -147,7 +126,8 @@ Bytes EncodeIco(const std::vector<const Canvas*>& pictures) {
     const uint32_t maskRow = ((static_cast<uint32_t>(picture->width()) + 31) / 32) * 4;
     const uint32_t maskBytes = maskRow * picture->height();
     const size_t start = images.size();
-    PutDib(images, *picture, picture->height() * 2, maskBytes);
+    platform::AppendBmp24Image(images, Pixels(*picture), picture->width(), picture->height(),
+                               picture->height() * 2, maskBytes);
     images.insert(images.end(), maskBytes, 0);  // every texel opaque
     sizes.push_back(static_cast<uint32_t>(images.size() - start));
   }

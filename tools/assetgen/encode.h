@@ -8,7 +8,8 @@
 
 using Bytes = std::vector<uint8_t>;
 
-// Uncompressed 24-bit BMP with a BITMAPINFOHEADER, rows bottom-up, padded to 4 bytes.
+// Uncompressed 24-bit BMP with a BITMAPINFOHEADER, rows bottom-up, padded to 4 bytes (the
+// platform's BMP writer, platform/bmp_writer.h).
 Bytes EncodeBmp(const Canvas& picture);
 
 // 8-bit RGB PNG whose zlib stream holds stored (uncompressed) deflate blocks.

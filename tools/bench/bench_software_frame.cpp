@@ -13,7 +13,8 @@
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
-#include "platform/sdl/present_scaler.h"
+#include "platform/bmp_writer.h"
+#include "platform/sdl/graphics/present_scaler.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string GeneratedSheet() {
                              static_cast<uint32_t>(y) << 8 | 0x80u;
   sheet[144 * 256 + 20] = 0xFFFFFFFFu;
   const std::string file = "/tmp/nakrulen-bench-sheet.bmp";
-  platform::sdl::SaveBmp24(file.c_str(), sheet, 256, 256);
+  platform::SaveBmp24(file.c_str(), sheet, 256, 256);
   return file;
 }
 
@@ -189,7 +190,7 @@ void BM_PresentScaled(benchmark::State& state) {
   platform::sdl::ReadBackBuffer(renderDevice, backBuffer);
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const platform::sdl::PresentLayout layout =
-      platform::sdl::LayoutFor(width, height, state.range(2) != 0);
+      platform::sdl::LayoutFor(width, height, 640, 480, state.range(2) != 0);
   std::vector<uint32_t> window(static_cast<size_t>(width) * height);
   platform::sdl::PresentScaler scaler;
   for (auto _ : state) {

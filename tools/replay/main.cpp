@@ -22,6 +22,7 @@
 #include "app/resources.h"
 #include "audio/sound.h"
 #include "input/input_script.h"
+#include "platform/bmp_writer.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
@@ -218,9 +219,11 @@ int main(int argc, char** argv) {
   // The game's own start-up, on the memory platform; screenshots mirror its graphics.
   platform::memory::MemoryPlatform memory;
   platform::Platform services = memory.Services();
+  std::unique_ptr<platform::GraphicsService> offscreen;
   std::unique_ptr<replay::TeeGraphics> tee;
   if (!options.shots.empty()) {
-    tee = std::make_unique<replay::TeeGraphics>(memory.graphics);
+    offscreen = platform::sdl::CreateOffscreenGraphics("nakrulen-replay");
+    tee = std::make_unique<replay::TeeGraphics>(memory.graphics, *offscreen);
     services.graphics = tee.get();
   }
   if (!replay::StartHeadlessGame(memory, services, seed, options.draws))
@@ -248,7 +251,7 @@ int main(int argc, char** argv) {
       platform::gfx::Device* mirror = tee->MirrorDevice();
       if (mirror == nullptr || !platform::sdl::ReadBackBuffer(mirror, pixels))
         trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
-      if (!platform::sdl::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
+      if (!platform::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
         std::remove(shot.file.c_str());
         trace.Abandon("cannot write " + shot.file);
       }

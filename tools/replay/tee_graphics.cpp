@@ -1,7 +1,5 @@
 #include "tools/replay/tee_graphics.h"
 
-#include "platform/sdl/sdl_platform.h"
-
 namespace replay {
 
 namespace gfx = platform::gfx;
@@ -213,7 +211,7 @@ DeviceSides Sides(gfx::Device* device) {
 gfx::Direct3D* TeeGraphics::Direct3DCreate(uint32_t sdkVersion) {
   gfx::Direct3D* memory = memory_.Direct3DCreate(sdkVersion);
   if (memory == nullptr) return nullptr;
-  return new TeeDirect3D(*this, memory, platform::sdl::CreateOffscreenDirect3D());
+  return new TeeDirect3D(*this, memory, mirror_.Direct3DCreate(sdkVersion));
 }
 
 Result TeeGraphics::CreateTextureFromFile(gfx::Device* device, const char* fileName,
@@ -227,7 +225,7 @@ Result TeeGraphics::CreateTextureFromFile(gfx::Device* device, const char* fileN
   }
   gfx::Texture* mirror = nullptr;
   if (sides.mirror != nullptr &&
-      platform::sdl::CreateTextureFromFile(sides.mirror, fileName, colorKey, &mirror) < 0) {
+      mirror_.CreateTextureFromFile(sides.mirror, fileName, colorKey, &mirror) < 0) {
     mirror = nullptr;
   }
   *texture = new TeeTexture(memory, mirror);
@@ -243,7 +241,7 @@ Result TeeGraphics::CreateSprite(gfx::Device* device, gfx::Sprite** sprite) {
     return result;
   }
   gfx::Sprite* mirror = nullptr;
-  if (sides.mirror != nullptr && platform::sdl::CreateSprite(sides.mirror, &mirror) < 0) {
+  if (sides.mirror != nullptr && mirror_.CreateSprite(sides.mirror, &mirror) < 0) {
     mirror = nullptr;
   }
   *sprite = new TeeSprite(memory, mirror);
@@ -252,7 +250,7 @@ Result TeeGraphics::CreateSprite(gfx::Device* device, gfx::Sprite** sprite) {
 
 platform::FontHandle TeeGraphics::CreateGdiFont(const gfx::FontDescription& description) {
   const platform::FontHandle memory = memory_.CreateGdiFont(description);
-  if (memory != 0) mirrorFonts_[memory] = platform::sdl::CreateGdiFont(description);
+  if (memory != 0) mirrorFonts_[memory] = mirror_.CreateGdiFont(description);
   return memory;
 }
 
@@ -260,7 +258,7 @@ void TeeGraphics::DeleteObject(platform::FontHandle font) {
   memory_.DeleteObject(font);
   const auto mirror = mirrorFonts_.find(font);
   if (mirror == mirrorFonts_.end()) return;
-  if (mirror->second != 0) platform::sdl::DeleteGdiFont(mirror->second);
+  if (mirror->second != 0) mirror_.DeleteObject(mirror->second);
   mirrorFonts_.erase(mirror);
 }
 
@@ -276,7 +274,7 @@ Result TeeGraphics::CreateFont(gfx::Device* device, platform::FontHandle font,
   gfx::Font* mirror = nullptr;
   const auto mirrorFont = mirrorFonts_.find(font);
   if (sides.mirror != nullptr && mirrorFont != mirrorFonts_.end() && mirrorFont->second != 0 &&
-      platform::sdl::CreateFont(sides.mirror, mirrorFont->second, &mirror) < 0) {
+      mirror_.CreateFont(sides.mirror, mirrorFont->second, &mirror) < 0) {
     mirror = nullptr;
   }
   *out = new TeeFont(memory, mirror);

@@ -1,7 +1,7 @@
 // For screenshots: graphics that are the memory graphics in every respect, except that the
-// objects they hand out also drive an offscreen SDL device with the real sprite sheet and
-// fonts. Every call goes to both sides; the game sees the memory side's results, so the
-// trace is the same with or without screenshots. The replay tool installs the memory
+// objects they hand out also drive a mirror, the offscreen SDL graphics, with the real sprite
+// sheet and fonts. Every call goes to both sides; the game sees the memory side's results, so
+// the trace is the same with or without screenshots. The replay tool installs the memory
 // platform's services with these graphics in place of its own.
 #pragma once
 
@@ -13,8 +13,10 @@ namespace replay {
 
 class TeeGraphics final : public platform::GraphicsService {
  public:
-  // memory: the graphics whose results the game sees (the memory platform's).
-  explicit TeeGraphics(platform::GraphicsService& memory) : memory_(memory) {}
+  // memory: the graphics whose results the game sees (the memory platform's); mirror: the
+  // graphics whose devices draw the pictures (offscreen ones, for reading back).
+  TeeGraphics(platform::GraphicsService& memory, platform::GraphicsService& mirror)
+      : memory_(memory), mirror_(mirror) {}
 
   // The offscreen SDL device of the latest device the game created, null when none.
   platform::gfx::Device* MirrorDevice() const { return latestMirror_; }
@@ -35,6 +37,7 @@ class TeeGraphics final : public platform::GraphicsService {
 
  private:
   platform::GraphicsService& memory_;
+  platform::GraphicsService& mirror_;
   std::map<platform::FontHandle, platform::FontHandle> mirrorFonts_;  // memory -> SDL handle
   platform::gfx::Device* latestMirror_ = nullptr;
 };

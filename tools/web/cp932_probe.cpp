@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/text/text.h"
 
 #ifdef NAKRULEN_CP932_LIBRARY_ONLY
 namespace platform::sdl {

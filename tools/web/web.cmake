@@ -22,23 +22,12 @@ target_link_libraries(web_sdl INTERFACE "${NAKRULEN_WEB_PREFIX}/lib/libSDL2_ttf.
 target_link_options(web_sdl INTERFACE -lGL -lEGL -lhtml5
   "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/sdl_runtime_functions.json")
 
-# The SDL platform with the browser's own files in place of the desktop's fontconfig lookup
-# (platform/sdl/web/), and the table of CP932 codes that Emscripten's C library lacks.
-function(nakrulen_web_platform target)
-  get_target_property(web_sources ${target} SOURCES)
-  list(FILTER web_sources EXCLUDE REGEX "/platform/sdl/desktop_text\\.cpp$")
-  file(GLOB web_own CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/sdl/web/*.cpp)
-  set_target_properties(${target} PROPERTIES SOURCES "${web_sources};${web_own}")
-  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
-  target_compile_definitions(${target} PUBLIC NAKRULEN_WEB=1)
-endfunction()
-
 # The probe runs at build time under Node (which needs its fetch off for this Emscripten's
 # output), and the table is what it finds missing.
 find_program(NAKRULEN_NODE NAMES node nodejs REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(probe nakrulen-cp932-probe nakrulen-cp932-check)
-  add_executable(${probe} tools/web/cp932_probe.cpp platform/sdl/text_support.cpp)
+  add_executable(${probe} tools/web/cp932_probe.cpp platform/sdl/text/sjis_to_utf8.cpp)
   target_include_directories(${probe} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_options(${probe} PRIVATE "SHELL:-s ENVIRONMENT=node")
 endforeach()
@@ -57,7 +46,8 @@ add_custom_command(
 # One target makes the table for both that use it (or make would make it twice at once).
 add_custom_target(nakrulen-cp932-gaps DEPENDS ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
 add_dependencies(nakrulen-cp932-check nakrulen-cp932-gaps)
-nakrulen_web_platform(platform_sdl)
+# The SDL platform (its folders with web/ in place of desktop/: CMakeLists.txt) takes the table.
+target_sources(platform_sdl PRIVATE ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
 add_dependencies(platform_sdl nakrulen-cp932-gaps)
 
 # The Japanese font the page brings along, with its licence beside it.

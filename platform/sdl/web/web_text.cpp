@@ -1,11 +1,11 @@
 // The text services in the browser: the IPAGothic file bundled with the page (its licence
-// text beside it) for every face, Japanese or not. The CP932 codes Emscripten's C library lacks come from a
-// table generated at build time (tools/web/cp932_gaps.py).
+// text beside it) for every face, Japanese or not. The CP932 codes Emscripten's C library
+// lacks come from a table generated at build time (tools/web/cp932_gaps.py).
 #include <sys/stat.h>
 
 #include <string>
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/text/text.h"
 
 namespace platform::sdl {
 

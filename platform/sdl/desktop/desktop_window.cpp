@@ -1,0 +1,47 @@
+// The desktop's windows: the X server's errors about wake-ups of windows already gone pass, a
+// window covers the desktop by being made its size, and the wait for messages sleeps in SDL.
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/sdl/clock/sdl_clock.h"
+#include "platform/sdl/desktop/x11_errors.h"
+#include "platform/sdl/target.h"
+#include "platform/sdl/window/message_queue.h"
+
+namespace platform::sdl::target {
+
+void VideoStarted() { LetGoneWindowWakeupsPass(); }
+
+bool ShowsFullScreenItself(bool) { return false; }
+
+bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
+  // The game counts in whole milliseconds of its clock: the wait ends as the clock reaches
+  // the deadline, not up to a millisecond after it. SDL's own wait is asked for one
+  // millisecond less (SdlWaitMs), and the last stretch is slept in short naps.
+  const uint64_t deadline = ClockMs() + timeoutMs;
+  while (queue.Pending() == 0) {
+    int wait = -1;  // SDL's "no limit"
+    if (timeoutMs != WaitForever) {
+      const uint64_t now = ClockMs();
+      if (now >= deadline) return false;
+      wait = SdlWaitMs(deadline - now);
+    }
+    SDL_Event event;
+    if (wait == 0) {
+      if (!SDL_PollEvent(&event)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        continue;
+      }
+    } else if (SDL_WaitEventTimeout(&event, wait) == 0) {
+      if (wait < 0) SDL_Delay(1);  // an error of SDL's: wait again, without spinning
+      continue;
+    }
+    queue.Translate(event);
+    while (SDL_PollEvent(&event)) queue.Translate(event);
+  }
+  return true;
+}
+
+}  // namespace platform::sdl::target

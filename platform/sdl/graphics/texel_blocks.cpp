@@ -1,0 +1,24 @@
+#include "platform/sdl/graphics/texel_blocks.h"
+
+namespace platform::sdl {
+
+bool BinaryAlpha(const std::vector<uint32_t>& pixels) {
+  for (uint32_t pixel : pixels) {
+    const uint32_t alpha = pixel >> 24;
+    if (alpha != 0 && alpha != 255) return false;
+  }
+  return true;
+}
+
+void PrepareBlock(const SdlTexture& texture, const SDL_Rect& source, uint32_t color,
+                  SDL_BlendMode mode, std::vector<uint32_t>& out) {
+  const int width = texture.width();
+  out.resize(static_cast<size_t>(source.w) * source.h);
+  for (int row = 0; row < source.h; ++row) {
+    PrepareRow(&out[static_cast<size_t>(row) * source.w],
+               &texture.pixels()[static_cast<size_t>(source.y + row) * width + source.x], source.w,
+               color, mode);
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,63 @@
+// Blocks of texels for our own drawing into the software devices' 32-bit pixels: a texel
+// rectangle multiplied by a quad's colour once, and an unturned rectangle stretched from such
+// a block exactly as SDL's scaled copy would (pixel_rows.h does the arithmetic).
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/graphics/pixel_rows.h"
+#include "platform/sdl/graphics/texture.h"
+
+namespace platform::sdl {
+
+// Where our own drawing goes: rows of 32-bit pixels.
+struct Canvas {
+  uint32_t* pixels;
+  int pitch;  // in pixels
+  int width, height;
+};
+inline Canvas SurfaceCanvas(SDL_Surface* surface) {
+  return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+}
+
+// True when every pixel's alpha is 0 or 255.
+bool BinaryAlpha(const std::vector<uint32_t>& pixels);
+
+// The texel rectangle times the colour, ready for Put (premultiplied when blending).
+void PrepareBlock(const SdlTexture& texture, const SDL_Rect& source, uint32_t color,
+                  SDL_BlendMode mode, std::vector<uint32_t>& out);
+
+// An unturned rectangle from a prepared texel block, stepping through the texels the way
+// SDL's scaling blitter does (16.16 fixed point from the middle of the first pixel), so
+// that the pixels are exactly those of SDL's scaled copy.
+template <SDL_BlendMode Mode>
+void StretchBlock(const Canvas& canvas, const uint32_t* texels, int sw, int sh, int x, int y,
+                  int w, int h, std::vector<uint32_t>& row) {
+  const uint32_t incx = static_cast<uint32_t>((static_cast<uint64_t>(sw) << 16) / w);
+  const uint32_t incy = static_cast<uint32_t>((static_cast<uint64_t>(sh) << 16) / h);
+  const int firstX = std::max(x, 0), lastX = std::min(x + w, canvas.width);
+  const int firstY = std::max(y, 0), lastY = std::min(y + h, canvas.height);
+  if (firstX >= lastX) return;
+  const int n = lastX - firstX;
+  row.resize(static_cast<size_t>(n));
+  int rowFrom = -1;  // the texel row the row buffer holds
+  for (int line = firstY; line < lastY; ++line) {
+    const uint32_t posy = incy / 2 + static_cast<uint32_t>(line - y) * incy;
+    const int texelRow = std::min<int>(posy >> 16, sh - 1);
+    uint32_t* out = canvas.pixels + static_cast<size_t>(line) * canvas.pitch + firstX;
+    uint32_t* stretched = Mode == SDL_BLENDMODE_NONE ? out : row.data();
+    if (texelRow != rowFrom || Mode == SDL_BLENDMODE_NONE) {
+      const uint32_t* source = texels + static_cast<size_t>(texelRow) * sw;
+      uint32_t posx = incx / 2 + static_cast<uint32_t>(firstX - x) * incx;
+      for (int i = 0; i < n; ++i, posx += incx) stretched[i] = source[std::min<int>(posx >> 16, sw - 1)];
+      rowFrom = texelRow;
+    }
+    if constexpr (Mode != SDL_BLENDMODE_NONE) PutRow<Mode>(out, stretched, n);
+  }
+}
+
+}  // namespace platform::sdl

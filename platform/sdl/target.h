@@ -1,0 +1,38 @@
+// What the desktop and the browser do differently. Each function here has two definitions,
+// one in desktop/ and one in web/, and a build compiles the folder of its own target alone
+// (CMakeLists.txt); the code that calls them is the same for both. The text support's font
+// lookup and its table of the CP932 codes the C library lacks differ too (text/text.h).
+#pragma once
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+class MessageQueue;
+
+namespace target {
+
+// SDL's video has just started. On the desktop, errors of the X server about wake-ups sent to
+// windows already gone pass from here on (desktop/x11_errors.h).
+void VideoStarted();
+
+// A window is placed over the whole desktop, or is placed otherwise. True when the target then
+// shows it full screen by its own means while the window keeps its size (a browser, whose
+// canvas stays as it is); false when the window itself is to cover the desktop (the desktop).
+bool ShowsFullScreenItself(bool coversDesktop);
+
+// Waits until SDL's events have put a message on the queue or timeoutMs have passed
+// (WaitForever: no limit); true when a message is waiting (MessageQueue::Wait).
+bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs);
+
+// A modal dialog's window is about to be made, and is gone again (in a browser the dialog has a
+// canvas of its own).
+void DialogOpening();
+void DialogClosed();
+
+// True where a message box is a dialog drawn by the platform like the others; false where SDL's
+// own box stands in (a browser's alert box).
+bool DrawsOwnMessageBoxes();
+
+}  // namespace target
+}  // namespace platform::sdl
