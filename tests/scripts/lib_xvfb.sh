@@ -265,10 +265,11 @@ colour_box() {
   convert "$image" "${mask[@]}" -format '%@' info: 2>/dev/null
 }
 
-# Number of pixels in which two pictures differ.
+# Number of pixels in which two pictures differ ($3... are more options of compare, such
+# as -fuzz 8%).
 pixels_apart() {
   local difference
-  difference=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  difference=$(compare -metric AE "${@:3}" "$1" "$2" null: 2>&1 || true)
   echo "${difference%% *}"
 }
 
