@@ -202,15 +202,6 @@ press_keys() {
   xdotool key --delay 60 "$@"
 }
 
-# Holds key $2 down for $3 seconds in window $1. The time is what is held: the game reads
-# the keys' state once a step, so the key is seen on every step of that time.
-hold_key() {
-  focus "$1"
-  xdotool keydown "$2"
-  sleep "$3"
-  xdotool keyup "$2"
-}
-
 # Holds key $2 down in window $1 until COMMAND... (from $3 on) succeeds, for at most
 # $patience seconds: until the game shows that it has seen the key, however long its next
 # step takes to come. Fails when it never does.

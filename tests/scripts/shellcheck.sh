@@ -40,7 +40,10 @@ done
 
 # The check can fail: a script with an unquoted expansion is a finding.
 make_work
-printf '#!/bin/sh\necho $1\n' >"$work/unquoted.sh"
+cat >"$work/unquoted.sh" <<'EOF'
+#!/bin/sh
+echo $1
+EOF
 if shellcheck -x "$work/unquoted.sh" >/dev/null 2>&1; then
   fail "shellcheck found nothing in a script with an unquoted expansion"
 fi
