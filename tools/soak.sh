@@ -18,8 +18,8 @@ usage() {
 [[ $# -ge 1 && $# -le 2 ]] || usage
 steps=$1
 seed=${2:-1}
-[[ $steps =~ ^[1-9][0-9]{0,9}$ ]] && ((steps <= 2147483647)) || usage
-[[ $seed =~ ^(0|[1-9][0-9]{0,9})$ ]] && ((seed <= 4294967295)) || usage
+if ! [[ $steps =~ ^[1-9][0-9]{0,9}$ ]] || ((steps > 2147483647)); then usage; fi
+if ! [[ $seed =~ ^(0|[1-9][0-9]{0,9})$ ]] || ((seed > 4294967295)); then usage; fi
 
 build_dir=${NAKRULEN_SOAK_BUILD:-build-soak}
 sanitize=ON

@@ -10,35 +10,10 @@ build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 source tests/scripts/lib_xvfb.sh
 
-work=$(mktemp -d)
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  xdotool keyup Right Left Up Down z 2>/dev/null || true
-  stop_xvfb
-  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
-
+make_work
 start_xvfb 1280x1024x24
 export SDL_AUDIODRIVER=dummy
 
-# The game-over screen: black where the sea was, the red "GAMEOVER" line in its place.
-is_game_over() {
-  local blue red
-  blue=$(region_mean "$1" 640x480+0+0 blue)
-  red=$(region_mean "$1" 320x48+160+192 red)
-  awk -v b="$blue" -v r="$red" 'BEGIN { exit !(b < 0.02 && r > 0.05) }'
-}
-# Waits up to $2 seconds for window $1 to show the game-over screen; leaves it in $3.
-wait_game_over() {
-  local deadline=$((SECONDS + $2))
-  while [ $SECONDS -lt $deadline ]; do
-    screenshot "$1" "$3" 2>/dev/null && is_game_over "$3" && return 0
-    sleep 0.25
-  done
-  return 1
-}
 # The score line of the game-over screen ("倒したピラニア N匹", white, 32 pixels high).
 score_line() {
   convert "$1" -crop 400x40+120+316 +repage -colorspace gray "$2"
@@ -50,38 +25,38 @@ score_difference() {
 
 echo "-- record a game (in the waiting loop; it is played back in the polling one)"
 "$build/nakrulen" --record "$work/game.txt" --low-cpu >"$work/record.log" 2>&1 &
-game=$!
-dialog=$(wait_window "$dialog_title" 20) || fail "the screen-mode dialog did not appear"
-press_keys "$dialog" Return
-main=$(wait_window "$main_title" 20) || fail "no main window after START"
-sleep 2  # the title's prompt shows after 103 steps
-hold_key "$main" space 0.1
-sleep 1.2  # the title fades out
+GAME_PID=$!
+start_from_dialog "the recording game"
+start_play "$main" "$work/play.png"
 # Sweep up and down, turning left and right, a pair of torpedoes every eight steps or so;
-# then let go, and the piranhas win.
-xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+# then let go, and the piranhas win. The keys are held for these times: they are the game
+# being recorded, whatever its outcome.
+focus "$main"
 for moves in "Right" "Up Left" "Down Left" "Right" "Up Right" "Down Left"; do
-  xdotool keydown $moves
+  read -r -a keys <<<"$moves"
+  xdotool keydown "${keys[@]}"
   for _ in 1 2 3 4 5 6 7 8 9 10 11; do
     xdotool keydown z
     sleep 0.05
     xdotool keyup z
     sleep 0.08
   done
-  xdotool keyup $moves
+  xdotool keyup "${keys[@]}"
 done
-wait_game_over "$main" 90 "$work/gameover.png" || fail "no game-over screen while recording"
-sleep 3  # long enough for the playback to be seen on it too
+await_state "$main" game_over "$work/gameover.png" 90 "while recording"
+# Held: the recording keeps the game-over screen for this long, so that its playback shows
+# it long enough to be seen too.
+sleep 3
 press_keys "$main" Escape
-wait_exit "$game" 5 || fail "Escape did not end the recording game"
-game=
+wait_game_end 5 || fail "Escape did not end the recording game"
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after Escape ($(cat "$work/record.log"))"
 
 head -n 1 "$work/game.txt" | grep -Eq '^# seed: [0-9]+$' ||
   fail "no seed line: $(head -n 1 "$work/game.txt")"
 steps=$(tail -n 1 "$work/game.txt" | cut -d' ' -f1)
-[[ "$steps" =~ ^[0-9]+$ ]] && [ "$steps" -gt 1000 ] ||
+if ! [[ "$steps" =~ ^[0-9]+$ ]] || [ "$steps" -le 1000 ]; then
   fail "the recording ends on \"$(tail -n 1 "$work/game.txt")\""
+fi
 echo "recorded $steps steps, $(grep -vc '^#' "$work/game.txt") lines of keys"
 
 echo "-- replay it"
@@ -126,16 +101,13 @@ echo "score line: $same pixels apart from the replay's ($kills), $different from
 
 echo "-- play it back"
 "$build/nakrulen" --play-demo "$work/game.txt" --frame-stats >"$work/play.log" 2>&1 &
-game=$!
-dialog=$(wait_window "$dialog_title" 20) || fail "no screen-mode dialog for the demo"
-press_keys "$dialog" Return
-main=$(wait_window "$main_title" 20) || fail "no main window for the demo"
-wait_game_over "$main" 120 "$work/played.png" || fail "the demo shows no game-over screen"
+GAME_PID=$!
+start_from_dialog "the demo"
+await_state "$main" game_over "$work/played.png" 120 "the demo"
 score_line "$work/played.png" "$work/score-played.png"
 played=$(score_difference "$work/score-game.png" "$work/score-played.png")
 [ "$played" -le 20 ] || fail "the demo's game-over screen differs from the game's ($played pixels)"
-wait_exit "$game" 10 || fail "the demo did not end the game"
-game=
+wait_game_end 10 || fail "the demo did not end the game"
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after the demo ($(cat "$work/play.log"))"
 grep -Eq "frame stats: $steps steps[ ,]" "$work/play.log" ||
   fail "the demo ran another number of steps than $steps: $(cat "$work/play.log")"

@@ -5,7 +5,7 @@
 # case runs the real binary under Xvfb (except where there is no display to drive): the
 # screen-mode dialog is answered with Return; a message box (a bad sprite sheet) must come up
 # with the keyboard focus and its text drawn, close on one Return and hand the focus back to
-# the game; the game runs for two seconds and must keep drawing new frames, then Escape. Every
+# the game; the game must keep drawing new frames and come to its title, then Escape. Every
 # case must end with its exit status and exactly its own "nakrulen:" lines on standard error,
 # and no signal or sanitizer report. The replay tool, run in the same folder, shows which texture
 # and sound slots stayed empty.
@@ -17,17 +17,12 @@ source tests/scripts/lib_xvfb.sh
 source=$PWD
 game=$build/nakrulen
 replay=$build/nakrulen-replay
-[ -x "$game" ] && [ -x "$replay" ] || { echo "build nakrulen and nakrulen-replay first" >&2; exit 2; }
+if [ ! -x "$game" ] || [ ! -x "$replay" ]; then
+  echo "build nakrulen and nakrulen-replay first" >&2
+  exit 2
+fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source/tests/lsan.supp:print_suppressions=0}
+make_work
 
 resources=(image.bmp piko.wav ban.wav syu.wav gogo.wav ga.wav)
 
@@ -51,7 +46,7 @@ random_bytes() {
     printf -v byte '\\x%02x' $((RANDOM % 256))
     escapes+=$byte
   done
-  printf "$escapes"
+  printf '%b' "$escapes"
 }
 
 # ---- Set-ups: each changes the case's folder ($dir), environment ($envs), unset variables
@@ -90,7 +85,7 @@ spoil() {  # spoil FILE zero|truncated|random
   esac
   for index in "${!resources[@]}"; do [ "${resources[$index]}" = "$1" ] && break; done
   local flags=(1 1 1 1 1 1)
-  flags[$index]=0
+  flags[index]=0
   loaded="${flags[*]}"
 }
 
@@ -109,14 +104,25 @@ message_box() {
   return 1
 }
 
-# Waits up to $2 tenths of a second for window $1 to have the keyboard focus.
-wait_focus() {
-  local tries
-  for tries in $(seq 1 "$2"); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
+# Whether the game ($GAME_PID) shows a message box, whose id it leaves in $box; whether it
+# shows none.
+box_shown() {
+  box=$(message_box "$GAME_PID")
+}
+no_box_shown() {
+  ! message_box "$GAME_PID" >/dev/null
+}
+
+# Whether window $1 has the keyboard focus.
+has_focus() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# Whether message box $1 is drawn (mostly its face colour); the screenshot is left in $2.
+box_drawn() {
+  screenshot "$1" "$2" 2>/dev/null &&
+    awk -v v="$(region_mean "$2" "$(window_size "$1" | tr ' ' x)+0+0" gray)" \
+      'BEGIN {exit !(v > 0.6)}'
 }
 
 summary=()
@@ -148,56 +154,44 @@ run_case() {  # run_case NAME SETUP... | EXPECTED-SAID | STATUS
   for variable in "${unsets[@]}"; do command+=(-u "$variable"); done
   command+=("${envs[@]}" "$bin")
   (cd "$dir" && exec "${command[@]}") >"$dir/out.log" 2>"$dir/err.log" &
-  pid=$!
-  local box="" ended=0
+  GAME_PID=$!
+  local box=""
   if [ "$gui" = 1 ]; then
     local dialog main
-    dialog=$(wait_window "$dialog_title" 30) || fail "$name: no screen-mode dialog"
+    dialog=$(wait_window "$dialog_title") || fail "$name: no screen-mode dialog"
     press_keys "$dialog" Return
     if [[ ";$expected;" == *";sheet;"* ]]; then
-      for _ in $(seq 1 200); do box=$(message_box "$pid") && break; sleep 0.1; done
-      [ -n "$box" ] || fail "$name: no message box for the sprite sheet"
+      wait_until "$patience" box_shown || fail "$name: no message box for the sprite sheet"
       # A player just presses Return: the box has the keyboard focus of its own.
-      wait_focus "$box" 50 || fail "$name: the message box did not take the keyboard focus"
+      wait_until "$patience" has_focus "$box" ||
+        fail "$name: the message box did not take the keyboard focus"
       # Drawn (mostly its face colour), it shows ink in the band above its button: the text.
-      local drawn=0 ink=1
-      for _ in $(seq 1 20); do
-        screenshot "$box" "$dir/box.png"
-        if awk -v v="$(region_mean "$dir/box.png" "$(window_size "$box" | tr ' ' x)+0+0" gray)" \
-          'BEGIN {exit !(v > 0.6)}'; then
-          drawn=1
-          break
-        fi
-        sleep 0.1
-      done
-      [ "$drawn" = 1 ] || fail "$name: the message box is not drawn"
+      wait_until "$patience" box_drawn "$box" "$dir/box.png" ||
+        fail "$name: the message box is not drawn"
+      local ink
       ink=$(convert "$dir/box.png" -gravity north -crop 100%x40%+0+0 +repage -colorspace gray \
         -format '%[fx:minima]' info:)
       awk -v v="$ink" 'BEGIN {exit !(v < 0.25)}' || fail "$name: the message box shows no text"
       xdotool key Return
-      for _ in $(seq 1 50); do message_box "$pid" >/dev/null || break; sleep 0.1; done
-      ! message_box "$pid" >/dev/null || fail "$name: the message box did not close on Return"
+      wait_until "$patience" no_box_shown || fail "$name: the message box did not close on Return"
     fi
-    main=$(wait_window "$main_title" 30) || fail "$name: no main window"
+    main=$(wait_window "$main_title") || fail "$name: no main window"
     if [ -n "$box" ]; then
-      wait_focus "$main" 50 || fail "$name: the box did not give the focus back to the game"
+      wait_until "$patience" has_focus "$main" ||
+        fail "$name: the box did not give the focus back to the game"
     fi
-    # The game only runs while it is the active application: focus on it, as a player's
-    # click would give it (without a window manager nothing else does).
-    xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-    sleep 1
-    screenshot "$main" "$dir/first.png"
-    sleep 0.5
-    screenshot "$main" "$dir/second.png"
-    local difference
-    difference=$(compare -metric AE "$dir/first.png" "$dir/second.png" null: 2>&1 || true)
-    [ "${difference%% *}" != "0" ] || fail "$name: the window shows no new frames"
-    sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "$name: the game ended on its own"
+    focus "$main"
+    # The title fades in from black, so a later frame differs from the first one taken; the
+    # game goes on to its title (the veiled sea is drawn without the sprite sheet, the sound
+    # or the fonts too) and is still running there.
+    await_state "$main" frame "$dir/first.png" "$patience" "$name"
+    wait_until "$patience" shows_new_frame "$main" "$dir/first.png" "$dir/second.png" ||
+      fail "$name: the window shows no new frames"
+    await_state "$main" title "$dir/title.png" "$patience" "$name"
+    process_running "$GAME_PID" || fail "$name: the game ended on its own"
     press_keys "$main" Escape
   fi
-  wait_exit "$pid" 30 || fail "$name: the game did not end"
-  pid=
+  wait_game_end 30 || fail "$name: the game did not end"
 
   # Exit status, no crash, no sanitizer, exactly the expected lines of the game.
   [ "$EXIT_STATUS" = "$status" ] ||
@@ -210,7 +204,7 @@ run_case() {  # run_case NAME SETUP... | EXPECTED-SAID | STATUS
     IFS=';' read -r -a keys <<<"$expected"
     for key in "${keys[@]}"; do lines+=("${said[$key]}"); done
   fi
-  local got=() line i
+  local got=() i
   mapfile -t got < <(grep '^nakrulen: ' "$dir/err.log" || true)
   [ "${#got[@]}" -eq "${#lines[@]}" ] ||
     { cat "$dir/err.log" >&2; fail "$name: ${#got[@]} lines of the game on stderr, not ${#lines[@]}"; }
@@ -220,7 +214,8 @@ run_case() {  # run_case NAME SETUP... | EXPECTED-SAID | STATUS
 
   # Which slots stayed empty: the replay tool's start-up line from the same folder.
   if [ "$gui" = 1 ]; then
-    local flags=($loaded) sounds="" expected_line
+    local flags sounds="" expected_line
+    read -r -a flags <<<"$loaded"
     for i in 1 2 3 4 5; do sounds+=$([ "${flags[$i]}" = 1 ] && echo true || echo false),; done
     expected_line="{\"loaded\":{\"texture\":$([ "${flags[0]}" = 1 ] && echo true || echo false),"
     expected_line+="\"sounds\":[${sounds}false,false,false,false,false,false,false,false,false,false,false],"

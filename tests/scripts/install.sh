@@ -7,16 +7,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 source tests/scripts/lib_xvfb.sh
-source_dir=$PWD
 
-work=$(mktemp -d)
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 
 prefix="$work/prefix with space"
 echo "-- install into $prefix"
@@ -67,8 +59,9 @@ for line in "Type=Application" "Name=Nakrulen" "Name[ja]=ナクルレン" "Icon=
             "Exec=\"$prefix/games/nakrulen\" --low-cpu"; do
   grep -qxF "$line" "$entry" || fail "the installed entry lacks: $line"
 done
-grep -q "^Comment=." "$entry" && grep -q "^Comment\[ja\]=." "$entry" ||
+if ! grep -q "^Comment=." "$entry" || ! grep -q "^Comment\[ja\]=." "$entry"; then
   fail "the installed entry lacks its comments"
+fi
 
 # A prefix that has moved still finds its data (the configured one must not be there to
 # help: with the default prefix, only when nothing was installed there).
@@ -83,10 +76,8 @@ start_xvfb 1280x1024x24
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 echo "-- the moved installation started from /"
 (cd / && exec "$moved/games/nakrulen") >"$work/game.out" 2>"$work/game.err" &
-game=$!
-dialog=$(wait_window "$dialog_title" 20) || fail "the screen-mode dialog did not appear"
-press_keys "$dialog" Return
-main=$(wait_window "$main_title" 20) || fail "no main window after START"
+GAME_PID=$!
+start_from_dialog "the moved installation"
 
 # The title picture (160 x 112 texels from (64, 64) of the sheet, drawn doubled at (160, 96)
 # at alpha 250 once it has faded in): the screen must show the sheet's picture there, its
@@ -95,30 +86,27 @@ convert res/image.bmp -crop 160x112+64+64 +repage -filter point -resize 200% \
         -transparent black "$work/picture.png"
 opaque=$(convert "$work/picture.png" -alpha extract -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$opaque" -gt 10000 ] || fail "the title picture has only $opaque opaque pixels"
-matched=
-for _ in $(seq 1 40); do
-  sleep 0.25
-  screenshot "$main" "$work/shot.png"
-  convert "$work/shot.png" -crop 320x224+160+96 +repage "$work/area.png"
+# Whether screenshot $1 shows the picture (all but a fiftieth of its opaque pixels).
+is_title_picture() {
+  convert "$1" -crop 320x224+160+96 +repage "$work/area.png"
   convert "$work/area.png" "$work/picture.png" -composite "$work/expected.png"
-  differing=$(compare -metric AE -fuzz 8% "$work/area.png" "$work/expected.png" null: 2>&1 || true)
-  differing=${differing%% *}
-  # The veiled sea beside the picture: the backdrop from the sheet under a white veil.
-  sea=$(convert "$work/shot.png" -format '%[pixel:p{20,300}]' info:)
-  if [ "$differing" -lt $((opaque / 50)) ]; then
-    matched=yes
-    break
-  fi
-done
-[ -n "$matched" ] || fail "the title picture is not on screen ($differing of $opaque pixels differ; sea $sea)"
+  local differing
+  differing=$(pixels_apart "$work/area.png" "$work/expected.png" -fuzz 8%)
+  seen="$differing of $opaque pixels differ from the picture"
+  [ "$differing" -lt $((opaque / 50)) ]
+}
+await_state "$main" title_picture "$work/shot.png"
+# The veiled sea beside the picture: the backdrop from the sheet under a white veil.
+sea=$(convert "$work/shot.png" -format '%[pixel:p{20,300}]' info:)
 [[ "$sea" =~ ^srgba?\(([0-9]+),([0-9]+),([0-9]+) ]] || fail "cannot read the sea's colour: $sea"
 r=${BASH_REMATCH[1]} g=${BASH_REMATCH[2]} b=${BASH_REMATCH[3]}
-[ $((r - 100)) -ge -6 ] && [ $((r - 100)) -le 6 ] && [ $((g - 130)) -ge -6 ] &&
-  [ $((g - 130)) -le 6 ] && [ "$b" -ge 249 ] || fail "the veiled sea at (20, 300) is $sea"
+if [ $((r - 100)) -lt -6 ] || [ $((r - 100)) -gt 6 ] || [ $((g - 130)) -lt -6 ] ||
+   [ $((g - 130)) -gt 6 ] || [ "$b" -lt 249 ]; then
+  fail "the veiled sea at (20, 300) is $sea"
+fi
 
 press_keys "$main" Escape
-wait_exit "$game" 2 || fail "Escape did not end the game"
-game=
+wait_game_end 2 || fail "Escape did not end the game"
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after Escape"
 if grep -q "res/" "$work/game.err"; then
   cat "$work/game.err" >&2

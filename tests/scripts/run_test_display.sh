@@ -28,8 +28,7 @@ end_noted() {
   pid=$(cat "$1" 2>/dev/null) || return 0
   is_running "$pid" "$2" || return 0
   kill "$pid" 2>/dev/null || true
-  local tries
-  for tries in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     is_running "$pid" "$2" || return 0
     sleep 0.1
   done
@@ -58,6 +57,7 @@ case $command in
     window_manager=${1:-}
     stop_display "$state"
     mkdir -p "$state"
+    # shellcheck source=tests/scripts/lib_xvfb.sh
     source "$(dirname "$0")/lib_xvfb.sh"
     start_xvfb "$screen"
     echo "$XVFB_PID" >"$state/xvfb.pid"
@@ -66,12 +66,12 @@ case $command in
       echo $! >"$state/wm.pid"
       basename "$window_manager" | cut -c 1-15 >"$state/wm.name"
       # Ready once it has put its check window on the root window.
-      for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-      done
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-        { cat "$state/wm.log" >&2; stop_display "$state"; fail "$window_manager did not start on $DISPLAY"; }
+      wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+      if ! wait_until "$patience" wm_ready; then
+        cat "$state/wm.log" >&2
+        stop_display "$state"
+        fail "$window_manager did not start on $DISPLAY"
+      fi
     fi
     echo "$DISPLAY" >"$state/display"
     echo "display $DISPLAY${window_manager:+ with $window_manager} for the tests"

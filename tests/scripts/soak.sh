@@ -7,18 +7,15 @@
 set -euo pipefail
 build=$(cd "${1:?usage: soak.sh BUILD_DIR}" && pwd)
 cd "$(dirname "$0")/../.."
+source tests/scripts/lib_xvfb.sh  # the scratch folder and fail; no display is needed
 soak=$build/nakrulen-soak
 replay=$build/nakrulen-replay
-[ -x "$soak" ] && [ -x "$replay" ] || { echo "build nakrulen-soak and nakrulen-replay first" >&2; exit 2; }
+if [ ! -x "$soak" ] || [ ! -x "$replay" ]; then
+  echo "build nakrulen-soak and nakrulen-replay first" >&2
+  exit 2
+fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-# Sanitizer builds: leaks of the system libraries are not ours.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+make_work
 
 echo "-- 200000 steps, seed 1"
 status=0
@@ -66,7 +63,9 @@ EOF
 : >"$work/empty.jsonl"
 status=0
 "$soak" --check-trace "$work/empty.jsonl" >/dev/null 2>"$work/bad.err" || status=$?
-[ "$status" -eq 1 ] && grep -q "the trace is empty" "$work/bad.err" || fail "an empty trace passed"
+if [ "$status" -ne 1 ] || ! grep -q "the trace is empty" "$work/bad.err"; then
+  fail "an empty trace passed"
+fi
 
 echo "-- bad use: one line and status 2"
 while IFS='|' read -r arguments expected; do

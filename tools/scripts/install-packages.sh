@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the package lists are read where this is sourced
 # Installs the Debian packages given as arguments that are not installed yet.
 # Sourced by ./play and ./run-tests; uses sudo when not run as root.
 install_missing_packages() {
@@ -23,10 +24,10 @@ GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconf
                libx11-dev fonts-ipafont-gothic)
 # What the tests need on top of that (openbox: the window and dialog tests run once more
 # under a window manager; python3: its cp932 codec is what Shift-JIS texts are checked
-# against).
+# against; shellcheck: every shell script of the tree is checked with it).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool x11-utils procps imagemagick sox desktop-file-utils
-               groff-base openbox python3)
+               groff-base openbox python3 shellcheck)
 # What tools/web/build.sh needs to build the browser build (it makes SDL2, SDL2_ttf and
 # FreeType from their Debian sources, so apt-get source needs dpkg-dev).
 WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic)

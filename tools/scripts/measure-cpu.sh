@@ -20,14 +20,7 @@ seconds=${2:-10}
 case "$seconds" in '' | *[!0-9]* | 0) echo "measure-cpu.sh: SECONDS must be a whole number above 0" >&2; exit 2 ;; esac
 
 source tests/scripts/lib_xvfb.sh
-work=$(mktemp -d)
-GAME_PID=
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 start_xvfb 1280x1024x24
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -35,43 +28,42 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # One run: $1 renderer setting, $2 loop (busy|low-cpu), $3 phase (title|play). Prints
-# "CPU% steps/s p99". In play it steers right and fires four times a second.
+# "CPU% steps/s p99". The title is measured once its prompt is up, play once it has begun;
+# in play it steers right and fires four times a second.
 measure() {
   local renderer=$1 loop=$2 phase=$3 options=(--frame-stats)
   [ "$loop" = low-cpu ] && options+=(--low-cpu)
-  local err="$work/${renderer:-default}-$loop-$phase.err"
-  env ${renderer:+NAKRULEN_RENDERER=$renderer} SDL_AUDIODRIVER=dummy "$game" "${options[@]}" \
+  local run="${renderer:-default}-$loop-$phase"
+  local err="$work/$run.err"
+  env ${renderer:+"NAKRULEN_RENDERER=$renderer"} SDL_AUDIODRIVER=dummy "$game" "${options[@]}" \
     2>"$err" &
   GAME_PID=$!
-  local dialog main
-  dialog=$(wait_window "$dialog_title" 20) || fail "no dialog ($renderer $loop $phase)"
-  press_keys "$dialog" Return
-  main=$(wait_window "$main_title" 20) || fail "no game window ($renderer $loop $phase)"
+  start_from_dialog "$run"
   if [ "$phase" = play ]; then
-    sleep 2.5  # the title's prompt is up after 1.7 s; only then does Space start a game
-    hold_key "$main" space 0.3
-    sleep 2.5  # the title fades out, the game fades in
-    # Keep firing and steering, as a player does, so the pool fills with torpedoes.
+    start_play "$main" "$work/$run.png"
+    # Keep firing and steering, as a player does, so the pool fills with torpedoes. The
+    # pace of the presses is the load being measured.
     xdotool keydown Right
     (for _ in $(seq 1 $((seconds * 4))); do xdotool key z; sleep 0.25; done) &
-    local firing=$!
+    helper_pids=($!)
     [ -z "${MEASURE_CPU_SHOT:-}" ] || screenshot "$main" "$MEASURE_CPU_SHOT"
+  else
+    await_state "$main" title_prompt "$work/$run.png"
   fi
-  if [ "$phase" = title ]; then sleep 1; fi
   local before after
   before=$(cpu_ticks "$GAME_PID")
-  sleep "$seconds"
+  sleep "$seconds"  # the time measured
   after=$(cpu_ticks "$GAME_PID")
   if [ "$phase" = play ]; then
-    kill "$firing" 2>/dev/null || true
-    wait "$firing" 2>/dev/null || true
+    kill "${helper_pids[0]}" 2>/dev/null || true
+    wait "${helper_pids[0]}" 2>/dev/null || true
+    helper_pids=()
     xdotool keyup Right
   fi
   press_keys "$main" Escape
-  wait_exit "$GAME_PID" 10 || fail "the game did not end ($renderer $loop $phase)"
-  GAME_PID=
+  wait_game_end 10 || fail "the game did not end ($run)"
   local stats
-  stats=$(grep 'frame stats:' "$err") || fail "no frame stats ($renderer $loop $phase)"
+  stats=$(grep 'frame stats:' "$err") || fail "no frame stats ($run)"
   awk -v ticks=$((after - before)) -v hz="$ticks_per_second" -v seconds="$seconds" \
       -v stats="$stats" 'BEGIN {
         match(stats, /\([0-9.]+ a second\)/); rate = substr(stats, RSTART + 1, RLENGTH - 11)

@@ -14,7 +14,6 @@
 # Nothing comes from anywhere but Debian: none of Emscripten's own ports (they download).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-source_dir=$PWD
 source tools/scripts/install-packages.sh
 
 cache=${NAKRULEN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nakrulen-web}
@@ -91,7 +90,8 @@ build_library() {  # build_library PACKAGE "USES" CMAKE_OPTIONS...
   version=$(source_version "$package")
   [ -n "$version" ] || { echo "build.sh: apt knows no source package $package" >&2; exit 1; }
   local stamp="$prefix/.built-$package"
-  local wanted="$version $* $(emcc --version | head -n 1)" used
+  local wanted used
+  wanted="$version $* $(emcc --version | head -n 1)"
   for used in $uses; do
     wanted+=" | against $used $(cat "$prefix/.built-$used")"
   done
