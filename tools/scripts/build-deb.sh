@@ -50,7 +50,8 @@ arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 changes=$work/${name}_${version}_$arch.changes
 echo "== lintian (errors and warnings fail; informational tags shown)"
 lintian_status=0
-lintian --display-info --show-overrides --fail-on error,warning "$changes" 2>&1 |
+# (Its temporary files go into the work folder, which is removed at the end.)
+TMPDIR=$work lintian --display-info --show-overrides --fail-on error,warning "$changes" 2>&1 |
   grep -v '^running with root privileges is not recommended!$' || lintian_status=${PIPESTATUS[0]}
 [ "$lintian_status" -eq 0 ] || { echo "FAIL: lintian finds errors or warnings" >&2; exit 1; }
 
