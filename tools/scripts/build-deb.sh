@@ -48,13 +48,6 @@ grep -E '^(100% tests passed|[0-9]+% tests passed)' "$work/build.log" || echo "(
 
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
 changes=$work/${name}_${version}_$arch.changes
-echo "== lintian (errors and warnings fail; informational tags shown)"
-lintian_status=0
-# (Its temporary files go into the work folder, which is removed at the end.)
-TMPDIR=$work lintian --display-info --show-overrides --fail-on error,warning "$changes" 2>&1 |
-  grep -v '^running with root privileges is not recommended!$' || lintian_status=${PIPESTATUS[0]}
-[ "$lintian_status" -eq 0 ] || { echo "FAIL: lintian finds errors or warnings" >&2; exit 1; }
-
 mkdir -p "$out"
 # The files the .changes lists (the packages, the .buildinfo), and the .changes itself.
 files=$(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]\+ [^ ]\+ [^ ]\+ //p' "$changes")
@@ -62,3 +55,10 @@ for file in $files "$(basename "$changes")"; do
   cp "$work/$file" "$out/"
   echo "$out/$file"
 done
+
+echo "== lintian (errors and warnings fail; informational tags shown)"
+lintian_status=0
+# (Its temporary files go into the work folder, which is removed at the end.)
+TMPDIR=$work lintian --display-info --show-overrides --fail-on error,warning "$changes" 2>&1 |
+  grep -v '^running with root privileges is not recommended!$' || lintian_status=${PIPESTATUS[0]}
+[ "$lintian_status" -eq 0 ] || { echo "FAIL: lintian finds errors or warnings" >&2; exit 1; }
