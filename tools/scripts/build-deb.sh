@@ -59,6 +59,9 @@ done
 echo "== lintian (errors and warnings fail; informational tags shown)"
 lintian_status=0
 # (Its temporary files go into the work folder, which is removed at the end.)
-TMPDIR=$work lintian --display-info --show-overrides --fail-on error,warning "$changes" 2>&1 |
+TMPDIR=$work lintian --display-info --fail-on error,warning "$changes" 2>&1 |
   grep -v '^running with root privileges is not recommended!$' || lintian_status=${PIPESTATUS[0]}
 [ "$lintian_status" -eq 0 ] || { echo "FAIL: lintian finds errors or warnings" >&2; exit 1; }
+# The tags that debian/*.lintian-overrides overrides, each with its reason. (Shown on their
+# own: with --show-overrides an overridden warning would count for --fail-on.)
+TMPDIR=$work lintian --show-overrides "$changes" 2>/dev/null | grep -E '^(O|N):' || true
