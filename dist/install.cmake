@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What an installation puts where, every folder from GNUInstallDirs or the games folder
 # (NAKRULEN_INSTALL_GAMESDIR): the game and the replay tool, the game's data, the manual
 # pages, and for the desktop the menu entry, the icons and the AppStream metadata, all
