@@ -220,6 +220,30 @@ TEST_F(Shell, FullScreenChoiceStillCreatesAWindowedDevice) {
   Shutdown();
 }
 
+// --window (1) and --fullscreen (0) answer the dialog: it is never shown (its script would
+// EXIT), and start-up goes on with the mode as if it had been chosen and START pressed.
+class ModeFromTheCommandLine : public Shell, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ModeFromTheCommandLine, SkipsTheDialog) {
+  const int32_t mode = GetParam();
+  gameOptions.displayMode = mode;
+  mem.dialogs.SetScript({1005});
+  ASSERT_TRUE(StartUp());
+  EXPECT_FALSE(mem.HasLine("DialogBox"));
+  EXPECT_EQ(DisplayMode, mode);
+  const auto* window = mem.windows.Window(mainWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->style == platform::style::Popup, mode == 0);
+  EXPECT_EQ(mem.cursor.Clip().has_value(), mode == 0);
+  EXPECT_TRUE(mem.HasLine("ShowCursor 0")) << "start-up ran to its end";
+  Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeFromTheCommandLine, ::testing::Values(1, 0),
+                         [](const auto& info) {
+                           return std::string(info.param == 1 ? "Window" : "FullScreen");
+                         });
+
 TEST_F(Shell, RadioButtonsOnlyChangeTheModeAndTheLastOneCounts) {
   mem.dialogs.SetScript({1003, 1002, 1006});
   ASSERT_TRUE(StartUp());

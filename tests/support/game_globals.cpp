@@ -48,10 +48,12 @@ bool OptionsAtStart() {
   static const GameOptions fresh;
   // One name per field: a field added to GameOptions stops this from compiling until it is
   // compared here too.
-  const auto& [lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile] = gameOptions;
-  return std::tie(lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile) ==
+  const auto& [lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile,
+               displayMode] = gameOptions;
+  return std::tie(lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile,
+                  displayMode) ==
          std::tie(fresh.lowCpu, fresh.frameStats, fresh.scale, fresh.integerScale,
-                  fresh.recordFile, fresh.playDemoFile);
+                  fresh.recordFile, fresh.playDemoFile, fresh.displayMode);
 }
 
 // The C library's random numbers start as if seeded with 1. Telling whether they still are

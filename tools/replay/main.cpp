@@ -19,6 +19,7 @@
 
 #include "app/app.h"
 #include "app/cli/command_line.h"
+#include "app/datadir/data_dir.h"
 #include "app/resources.h"
 #include "audio/sound.h"
 #include "input/input_script.h"
@@ -87,8 +88,8 @@ cli::Result ParseArguments(int argc, const char* const* argv, Options& options) 
                   kMostSteps, [&](int64_t n) { options.steps = n; }),
       cli::Text("--input", "FILE", "the input script; - reads standard input", "a file name",
                 options.input),
-      cli::Text("--dir", "DIR", "run in DIR, so resources come from DIR/res/", "a directory",
-                options.dir),
+      cli::Text("--dir", "DIR", "run in DIR, so resources come from DIR/res/ (default: the "
+                "game's)", "a directory", options.dir),
       cli::Text("--trace", "FILE", "write the trace into FILE; - is standard output",
                 "a file name", options.trace),
       cli::Flag("--draws", "include every draw of each step in the trace", options.draws),
@@ -207,9 +208,17 @@ int main(int argc, char** argv) {
     CheckWritableFolder(shot.file);
   }
   TraceOutput trace(options.trace);
-  if (options.dir && chdir(options.dir->c_str()) != 0)
-    trace.Abandon("cannot enter --dir " + *options.dir + ": " + std::strerror(errno));
   std::error_code error;
+  if (options.dir) {
+    if (chdir(options.dir->c_str()) != 0)
+      trace.Abandon("cannot enter --dir " + *options.dir + ": " + std::strerror(errno));
+  } else {
+    // The data the game would find: the working directory's res/, else the one of the build
+    // tree or the installation the tool belongs to.
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::filesystem::path data = datadir::FindProgramDataDir(here, argv[0]);
+    if (!data.empty() && data != here) std::filesystem::current_path(data, error);
+  }
   if (!std::filesystem::is_directory("res", error)) {
     std::fputs("nakrulen-replay: no res/ folder in the working directory; the sprite sheet and "
                "the sounds stay empty (use --dir)\n",
