@@ -22,6 +22,7 @@ bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
   // millisecond less (SdlWaitMs), and the last stretch is slept in short naps.
   const uint64_t deadline = ClockMs() + timeoutMs;
   while (queue.Pending() == 0) {
+    MessageQueue::PostQuitSignals();
     int wait = -1;  // SDL's "no limit"
     if (timeoutMs != WaitForever) {
       const uint64_t now = ClockMs();
