@@ -1,6 +1,5 @@
 #include "input/input_script.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -97,6 +96,20 @@ bool ParseSeedLine(std::string_view line, std::optional<uint32_t>& seed, std::st
   return true;
 }
 
+size_t LinesStartingWithADigit(std::string_view text) {
+  size_t count = 0;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (lineStart && c >= '0' && c <= '9') ++count;
+    if (c == '\n') {
+      lineStart = true;
+    } else if (!IsSpace(c)) {
+      lineStart = false;
+    }
+  }
+  return count;
+}
+
 std::string LineError(int lineNumber, const std::string& what) {
   return "line " + std::to_string(lineNumber) + ": " + what;
 }
@@ -173,8 +186,9 @@ bool ParseInputScript(std::string_view text, InputScript& script, std::string& e
     end = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
     if (end == 0) script.seed.reset();  // not even the seed line is whole
   }
-  // At most a change a line: room for them all at once, not twice that as it grows.
-  script.changes.reserve(static_cast<size_t>(std::count(text.begin(), text.begin() + end, '\n')) + 1);
+  // Room for every line that may be a change (one that starts with a digit) at once, rather
+  // than up to twice that as the list grows.
+  script.changes.reserve(LinesStartingWithADigit(text.substr(0, end)));
 
   int lineNumber = 0;
   for (size_t at = 0; at < end;) {
@@ -188,7 +202,6 @@ bool ParseInputScript(std::string_view text, InputScript& script, std::string& e
     if (!ParseKeyLine(line, lineNumber, script.LastStep(), change, error)) return false;
     if (change) script.changes.push_back(*change);
   }
-  script.changes.shrink_to_fit();
   return true;
 }
 
