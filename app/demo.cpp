@@ -37,7 +37,6 @@ struct Recording {
   bool paused = false;   // the pause has been noted
   size_t written = 0;    // bytes in the file
   bool stopped = false;  // a write failed or the limit was reached: nothing more is written
-  std::string finishError;  // what is still to be said when the game ends
   char line[inputscript::MaxKeyLine + 1] = {};
   bool operator==(const Recording&) const = default;
 };
