@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   }
   int exitCode = WinMain(1, 0, "", 1);
   if (!FinishDemo(demoError)) {
-    std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
+    if (!demoError.empty())
+      std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
     exitCode = 1;
   }
   if (gameOptions.frameStats) {

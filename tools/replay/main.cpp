@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +25,7 @@
 #include "platform/memory/memory_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
+#include "tools/replay/output_file.h"
 #include "tools/replay/tee_graphics.h"
 #include "tools/replay/trace.h"
 
@@ -50,7 +49,7 @@ struct Shot {
 
 constexpr uint32_t kDefaultSeed = 1;
 constexpr int64_t kDefaultSteps = 600;
-constexpr int64_t kMostSteps = 0x7FFFFFFF;
+constexpr int64_t kMostSteps = inputscript::MaxStep;
 
 struct Options {
   std::optional<uint32_t> seed;  // else the script's seed line's, else kDefaultSeed
@@ -109,13 +108,12 @@ cli::Result ParseArguments(int argc, const char* const* argv, Options& options) 
 }
 
 std::string ReadInput(const std::string& name) {
-  std::string text;
+  std::string text, error;
   if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) Fail("cannot read the input script from standard input");
+    if (!inputscript::ReadScriptStream(stdin, text, error))
+      Fail("cannot read the input script from standard input: " + error);
     return text;
   }
-  std::string error;
   if (!inputscript::ReadScriptFile(name, text, error))
     Fail("cannot read the input script " + name + ": " + error);
   return text;
@@ -136,50 +134,66 @@ void CheckWritableFolder(const std::string& file) {
     Fail("cannot write " + file + ": its folder does not exist or is not writable");
 }
 
-// The trace output, written as the steps run; removed again if it cannot be completed.
+// No output may overwrite the script the run reads.
+void CheckNotTheInput(const Options& options) {
+  if (!options.input || *options.input == "-") return;
+  const auto check = [&](const std::string& option, const std::string& file) {
+    if (replay::SameFile(file, *options.input))
+      Fail(option + " " + file + " is the input script; write it elsewhere");
+  };
+  if (options.trace && *options.trace != "-") check("--trace", *options.trace);
+  for (const Shot& shot : options.shots) check("--shot", shot.file);
+}
+
+// The trace output, written as the steps run (see output_file.h: a failed run leaves no
+// trace behind, and a trace that was there before as it was).
 class TraceOutput {
  public:
   explicit TraceOutput(const std::optional<std::string>& name) {
     if (!name) return;
     if (*name == "-") {
-      file_ = stdout;
+      stdout_ = true;
       return;
     }
     name_ = Absolute(*name);
-    file_ = std::fopen(name_.c_str(), "wb");
-    if (file_ == nullptr) Fail("cannot write the trace " + *name + ": " + std::strerror(errno));
-    owned_ = true;
+    std::string error;
+    if (!file_.Open(name_, error)) Fail("cannot write the trace " + *name + ": " + error);
   }
-  bool enabled() const { return file_ != nullptr; }
-  std::string shownName() const { return owned_ ? name_ : "on standard output"; }
+  bool enabled() const { return stdout_ || file_.IsOpen(); }
+  std::string shownName() const { return stdout_ ? "on standard output" : name_; }
   void Write(const std::string& text) {
-    if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      Abandon("cannot write the trace " + shownName());
+    const bool written = stdout_ ? std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
+                                 : file_.Write(text.data(), text.size());
+    if (!written) Abandon("cannot write the trace " + shownName());
   }
   void Close() {
-    if (file_ == nullptr) return;
-    const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    if (!flushed) Abandon("cannot write the trace " + shownName());
-    if (owned_ && std::fclose(file_) != 0) {
-      file_ = nullptr;
+    std::string error;
+    if (stdout_ && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0))
       Abandon("cannot write the trace " + shownName());
-    }
-    file_ = nullptr;
+    if (file_.IsOpen() && !file_.Commit(error))
+      Abandon("cannot write the trace " + shownName() + ": " + error);
   }
-  // Ends the tool with status 2, leaving no partial trace file behind.
+  // Ends the tool with status 2 (or the one given), leaving no partial trace file behind.
   [[noreturn]] void Abandon(const std::string& message, int status = kBadUse) {
-    if (owned_) {
-      if (file_ != nullptr) std::fclose(file_);
-      std::remove(name_.c_str());
-    }
+    file_.Abandon();
     Fail(message, status);
   }
 
  private:
-  std::FILE* file_ = nullptr;
+  replay::OutputFile file_;
   std::string name_;
-  bool owned_ = false;
+  bool stdout_ = false;
 };
+
+// The frame after a step, as a BMP file.
+bool WriteShot(const std::string& file, const std::vector<uint32_t>& pixels, std::string& error) {
+  const std::vector<uint8_t> bytes = platform::EncodeBmp24(pixels, 640, 480);
+  replay::OutputFile output;
+  if (!output.Open(file, error)) return false;
+  if (!bytes.empty() && output.Write(bytes.data(), bytes.size())) return output.Commit(error);
+  error = bytes.empty() ? "no picture" : std::strerror(errno != 0 ? errno : EIO);
+  return false;
+}
 
 }  // namespace
 
@@ -188,6 +202,7 @@ int main(int argc, char** argv) {
   const cli::Result commandLine = ParseArguments(argc, argv, options);
   if (commandLine.outcome != cli::Outcome::Run) return cli::Emit(commandLine);
 
+  CheckNotTheInput(options);
   inputscript::InputScript script;
   if (options.input) {
     std::string error;
@@ -260,10 +275,9 @@ int main(int argc, char** argv) {
       platform::gfx::Device* mirror = tee->MirrorDevice();
       if (mirror == nullptr || !platform::sdl::ReadBackBuffer(mirror, pixels))
         trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
-      if (!platform::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
-        std::remove(shot.file.c_str());
-        trace.Abandon("cannot write " + shot.file);
-      }
+      std::string error;
+      if (!WriteShot(shot.file, pixels, error))
+        trace.Abandon("cannot write " + shot.file + ": " + error);
     }
   }
 
