@@ -23,9 +23,8 @@
 #include "audio/sound.h"
 #include "input/input_script.h"
 #include "platform/memory/memory_platform.h"
-#include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
-#include "tools/replay/tee_graphics.h"
+#include "tools/replay/screenshots.h"
 #include "tools/replay/trace.h"
 
 namespace {
@@ -196,6 +195,8 @@ int main(int argc, char** argv) {
   // A recorded game brings its seed and its length.
   const uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
   const int64_t steps = options.steps.value_or(script.seed ? script.LastStep() : kDefaultSteps);
+  if (!options.shots.empty() && !replay::ScreenshotsBuilt())
+    Fail("this nakrulen-replay was built without SDL, which --shot needs");
   for (const Shot& shot : options.shots) {
     if (shot.step > steps)
       Fail("--shot " + std::to_string(shot.step) + " is after the last step (" +
@@ -218,10 +219,10 @@ int main(int argc, char** argv) {
   // The game's own start-up, on the memory platform; screenshots mirror its graphics.
   platform::memory::MemoryPlatform memory;
   platform::Platform services = memory.Services();
-  std::unique_ptr<replay::TeeGraphics> tee;
+  std::unique_ptr<replay::Screenshots> screenshots;
   if (!options.shots.empty()) {
-    tee = std::make_unique<replay::TeeGraphics>(memory.graphics);
-    services.graphics = tee.get();
+    screenshots = std::make_unique<replay::Screenshots>(memory.graphics);
+    services.graphics = &screenshots->Graphics();
   }
   if (!replay::StartHeadlessGame(memory, services, seed, options.draws))
     trace.Abandon("the game's start-up ended early", kGameEnded);
@@ -244,13 +245,13 @@ int main(int argc, char** argv) {
     }
     for (const Shot& shot : options.shots) {
       if (shot.step != step) continue;
-      std::vector<uint32_t> pixels;
-      platform::gfx::Device* mirror = tee->MirrorDevice();
-      if (mirror == nullptr || !platform::sdl::ReadBackBuffer(mirror, pixels))
-        trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
-      if (!platform::sdl::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
-        std::remove(shot.file.c_str());
-        trace.Abandon("cannot write " + shot.file);
+      switch (screenshots->Write(shot.file)) {
+        case replay::Screenshots::Outcome::Written:
+          break;
+        case replay::Screenshots::Outcome::NoFrame:
+          trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
+        case replay::Screenshots::Outcome::NotWritten:
+          trace.Abandon("cannot write " + shot.file);
       }
     }
   }
