@@ -1,13 +1,14 @@
 // Sine, cosine and arc tangent of our own for the steering, in place of the C library's,
 // whose last bits differ from one C library to the next: the browser build's disagrees with
-// glibc on 20 of the 361 cosines and sines of the whole degrees the piranhas steer by, and
-// on about one atan2 in six. Ours are correctly rounded: worked out in double-double
-// arithmetic (about 106 bits) from additions, multiplications, divisions and square roots
-// alone, which every build rounds alike, then rounded to double once. So they give the same
-// bits on every build: glibc's sines and cosines of the headings 0..359 degrees, and
-// AngleTo's whole degrees as glibc's atan2 gives them (it misses correct rounding by an ulp
-// about once in a thousand, and never thereby moves a whole degree). The tests hold them
-// to that.
+// glibc on the cosine or the sine of 20 of the 360 headings (whole degrees) the piranhas
+// steer by, and on about one atan2 in five. Ours are correctly rounded: worked out in
+// double-double arithmetic (about 106 bits) from additions, multiplications, divisions and
+// square roots alone, which every build rounds alike, then rounded to double once. So they
+// give the same bits on every build: glibc's sines and cosines of the headings, and
+// AngleTo's whole degrees as glibc's atan2 gives them. (That one misses correct rounding by
+// an ulp about once in a thousand inputs, and its last bits even differ between x86-64
+// processors with and without fused multiply-adds; on all the inputs the tests try, among
+// them the directions where AngleTo's degree changes, never by enough to move a degree.)
 #pragma once
 
 namespace trig {

@@ -61,8 +61,9 @@ bool IsGlibc() {
 #endif
 }
 
-// The piranhas steer by whole degrees 0..359 (a heading from AngleTo), so every cosine and
-// sine the steering takes is one of 361: each is glibc's, and so is every step along them.
+// The piranhas steer by whole degrees 0..359 (a heading from AngleTo), so the steering takes
+// the cosines and sines of 360 radians alone: each is glibc's, and so is every step along
+// them.
 // (Beyond, glibc's miss correct rounding now and then: cos of 708 degrees is an ulp off.)
 TEST(Trig, TheCosinesAndSinesOfEveryHeadingAreGlibcs) {
   if (!IsGlibc()) GTEST_SKIP() << "the C library is not glibc";
@@ -166,8 +167,8 @@ TEST(Trig, AngleToGivesWhatGlibcsAtan2Gives) {
     return 360.0f - static_cast<float>(static_cast<double>(scaled) / 3.14159265358979);
   };
   for (int n = 181; n <= 540; ++n) {
-    double above = -M_PI;  // turned(above) >= n
-    double below = M_PI;
+    double above = -3.141592653589793;  // turned(above) >= n
+    double below = 3.141592653589793;
     while (std::nextafter(above, below) != below) {
       const double middle = above + (below - above) / 2;
       (turned(middle) >= static_cast<float>(n) ? above : below) = middle;

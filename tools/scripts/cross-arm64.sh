@@ -31,4 +31,5 @@ cmake --build "$cross" -j"$jobs" --target nakrulen-replay
 python3 tools/scripts/check-float-flags.py "$cross"
 
 echo "-- its traces under qemu-aarch64 against $build/nakrulen-replay's"
-tools/scripts/compare-replays.sh "$build" "qemu-aarch64 -L /usr/aarch64-linux-gnu $cross/nakrulen-replay"
+emulated="qemu-aarch64 -L /usr/aarch64-linux-gnu $cross/nakrulen-replay"
+tools/scripts/compare-replays.sh "$build" "$emulated"
