@@ -30,8 +30,8 @@ emcmake cmake -S . -B build-web-node -DCMAKE_BUILD_TYPE=Release -DNAKRULEN_SDL=O
   -DNAKRULEN_TESTS=OFF -DNAKRULEN_BENCH=OFF -DNAKRULEN_WERROR=ON \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build build-web-node -j"$jobs" --target nakrulen-replay nakrulen-trig-probe
-python3 tools/scripts/check-float-flags.py build-web
-python3 tools/scripts/check-float-flags.py build-web-node
+python3 tools/scripts/check_float_flags.py build-web
+python3 tools/scripts/check_float_flags.py build-web-node
 "$desktop/nakrulen-trig-probe" >build-web-node/trig-desktop.txt
 "${node[@]}" build-web-node/nakrulen-trig-probe.js >build-web-node/trig-web.txt
 python3 tools/web/compare_trig.py build-web-node/trig-desktop.txt build-web-node/trig-web.txt

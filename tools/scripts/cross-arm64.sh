@@ -28,7 +28,7 @@ cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE=tools/cross/aarch64-linux-gnu.cmak
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNAKRULEN_SDL=OFF -DNAKRULEN_TESTS=OFF \
       -DNAKRULEN_BENCH=OFF -DNAKRULEN_WERROR=ON >/dev/null
 cmake --build "$cross" -j"$jobs" --target nakrulen-replay
-python3 tools/scripts/check-float-flags.py "$cross"
+python3 tools/scripts/check_float_flags.py "$cross"
 
 echo "-- its traces under qemu-aarch64 against $build/nakrulen-replay's"
 emulated="qemu-aarch64 -L /usr/aarch64-linux-gnu $cross/nakrulen-replay"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every compile of a build rounds floats as the game needs them rounded.
 
-    check-float-flags.py BUILD_DIR
+    check_float_flags.py BUILD_DIR
 
 Reads BUILD_DIR/compile_commands.json (CMake writes it for every build of the game: the
 desktop's, the browser's, a cross build's) and fails, naming the file, on any compile
@@ -46,25 +46,25 @@ def problems(entry):
 
 def main(argv):
     if len(argv) != 2:
-        print("usage: check-float-flags.py BUILD_DIR", file=sys.stderr)
+        print("usage: check_float_flags.py BUILD_DIR", file=sys.stderr)
         return 2
     database = Path(argv[1]) / "compile_commands.json"
     try:
         entries = json.loads(database.read_text(encoding="utf-8"))
     except (OSError, ValueError) as error:
-        print(f"check-float-flags: cannot read {database}: {error}", file=sys.stderr)
+        print(f"check_float_flags: cannot read {database}: {error}", file=sys.stderr)
         return 2
     if not entries:
-        print(f"check-float-flags: {database} lists no compile", file=sys.stderr)
+        print(f"check_float_flags: {database} lists no compile", file=sys.stderr)
         return 2
     failed = 0
     for entry in entries:
         for problem in problems(entry):
-            print(f"check-float-flags: {entry['file']}: {problem}")
+            print(f"check_float_flags: {entry['file']}: {problem}")
             failed += 1
     if failed:
         return 1
-    print(f"check-float-flags: {len(entries)} compiles, each with -ffp-contract=off and "
+    print(f"check_float_flags: {len(entries)} compiles, each with -ffp-contract=off and "
           "no loosened float arithmetic")
     return 0
 
