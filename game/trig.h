@@ -5,10 +5,10 @@
 // double-double arithmetic (about 106 bits) from additions, multiplications, divisions and
 // square roots alone, which every build rounds alike, then rounded to double once. So they
 // give the same bits on every build: glibc's sines and cosines of the headings, and
-// AngleTo's whole degrees as glibc's atan2 gives them. (That one misses correct rounding by
-// an ulp about once in a thousand inputs, and its last bits even differ between x86-64
-// processors with and without fused multiply-adds; on all the inputs the tests try, among
-// them the directions where AngleTo's degree changes, never by enough to move a degree.)
+// AngleTo's whole degrees as glibc's atan2 gives them for every pair of floats. (That one
+// misses correct rounding by an ulp about once in a thousand inputs, and its last bits even
+// differ between x86-64 processors with and without fused multiply-adds, but never where a
+// degree changes: the tests try every pair of floats whose direction lies there.)
 #pragma once
 
 namespace trig {

@@ -1,10 +1,12 @@
 // Our own atan2, cos and sin: correctly rounded, and the steering with them as with glibc's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/collision.h"
@@ -32,16 +34,33 @@ struct Bits {
   }
 };
 
-// The game's steering as the design computes it, with the C library's atan2, cos and sin.
-int32_t AngleToWithLibrary(float ax, float ay, float bx, float by) {
-  const float dx = ax - bx;
-  const float dy = ay - by;
-  const double d = std::atan2(static_cast<double>(dx), static_cast<double>(dy));
+// AngleTo's steps in single precision from an arc tangent d to the degree it truncates.
+float Turned(double d) {
   const float scaled = static_cast<float>(d * 180.0);
-  const float degrees = static_cast<float>(static_cast<double>(scaled) / 3.14159265358979);
-  const float turned = 360.0f - degrees;
+  return 360.0f - static_cast<float>(static_cast<double>(scaled) / 3.14159265358979);
+}
+
+int32_t DegreeOf(double d) {
+  const float turned = Turned(d);
   if (!(turned >= 0.0f && turned < 1024.0f)) return 0;
   return static_cast<int32_t>(turned) % 360;
+}
+
+// The game's steering as the design computes it, with the C library's atan2.
+int32_t AngleToWithLibrary(float dx, float dy) {
+  return DegreeOf(std::atan2(static_cast<double>(dx), static_cast<double>(dy)));
+}
+
+// Where AngleTo's degree changes: the largest arc tangent whose truncation is still n, for
+// n = 181..540.
+double DegreeStep(int n) {
+  double above = -3.141592653589793;  // Turned(above) >= n
+  double below = 3.141592653589793;
+  while (std::nextafter(above, below) != below) {
+    const double middle = above + (below - above) / 2;
+    (Turned(middle) >= static_cast<float>(n) ? above : below) = middle;
+  }
+  return above;
 }
 
 // The radians MoveAlongAngle turns a whole degree into.
@@ -147,9 +166,7 @@ TEST(Trig, EdgesAreTheCLibrarys) {
   EXPECT_TRUE(std::isnan(trig::Cos(NAN)));
 }
 
-// AngleTo truncates to whole degrees, and glibc's atan2, an ulp off now and then, never
-// lands on the other side of a whole degree from ours: over a grid, over positions as the
-// game has them, and close around every direction where the degree changes.
+// Over a grid and over positions as the game has them.
 TEST(Trig, AngleToGivesWhatGlibcsAtan2Gives) {
   if (!IsGlibc()) GTEST_SKIP() << "the C library is not glibc";
   std::vector<float> pairs;
@@ -161,32 +178,83 @@ TEST(Trig, AngleToGivesWhatGlibcsAtan2Gives) {
     const float y = static_cast<float>((bits.Next() % 2000000) / 1000.0 - 1000.0);
     pairs.insert(pairs.end(), {x, y});
   }
-  // The largest double whose truncation is still n (the steps of d are where it changes).
-  auto turned = [](double d) {
-    const float scaled = static_cast<float>(d * 180.0);
-    return 360.0f - static_cast<float>(static_cast<double>(scaled) / 3.14159265358979);
-  };
-  for (int n = 181; n <= 540; ++n) {
-    double above = -3.141592653589793;  // turned(above) >= n
-    double below = 3.141592653589793;
-    while (std::nextafter(above, below) != below) {
-      const double middle = above + (below - above) / 2;
-      (turned(middle) >= static_cast<float>(n) ? above : below) = middle;
-    }
-    for (float length : {0.7f, 1.0f, 12.5f, 300.0f, 1000.0f}) {
-      float x = static_cast<float>(length * std::sin(above));
-      const float y = static_cast<float>(length * std::cos(above));
-      for (int i = 0; i < 4; ++i) x = std::nextafter(x, -INFINITY);
-      for (int i = 0; i < 9; ++i, x = std::nextafter(x, INFINITY))
-        pairs.insert(pairs.end(), {x, y});
-    }
-  }
   for (size_t i = 0; i < pairs.size(); i += 2) {
     const float x = pairs[i];
     const float y = pairs[i + 1];
-    ASSERT_EQ(AngleTo(x, y, 0.0f, 0.0f), AngleToWithLibrary(x, y, 0.0f, 0.0f))
+    ASSERT_EQ(AngleTo(x, y, 0.0f, 0.0f), AngleToWithLibrary(x, y))
         << std::hexfloat << "(" << x << ", " << y << ")";
   }
+}
+
+// Two arc tangents within two ulps of the truth (ours within half of one, glibc's within
+// 0.53 wherever it has been measured) can only truncate to different degrees when the true
+// direction lies within a few ulps of a step. Those directions are found here for every
+// pair of floats whatever their size (a pair scaled by a power of two has the same arc
+// tangent): the ratio of the smaller to the larger coordinate is P / Q * 2^e with 24-bit
+// mantissas P and Q, so each step, octant and e leave an interval that P / Q must hit, and
+// every Q is tried. At all of them AngleTo gives glibc's degree
+// (and a result one ulp off would miss it on about a fifth of them).
+struct StepPairs {
+  int64_t tried = 0;
+  int64_t oneUlpOff = 0;  // whose degree an arc tangent one ulp above ours would change
+  int64_t wrong = 0;
+  std::string first;
+
+  [[gnu::noinline]] void Try(float dx, float dy) {
+    const double ours = trig::Atan2(dx, dy);
+    ++tried;
+    oneUlpOff += DegreeOf(std::nextafter(ours, INFINITY)) != DegreeOf(ours);
+    if (DegreeOf(ours) == AngleToWithLibrary(dx, dy)) return;
+    if (wrong++ == 0) first = testing::PrintToString(dx) + ", " + testing::PrintToString(dy);
+  }
+};
+
+TEST(Trig, AngleToIsGlibcsForEveryPairOfFloatsAtADegreeStep) {
+  if (!IsGlibc()) GTEST_SKIP() << "the C library is not glibc";
+#ifndef __OPTIMIZE__
+  GTEST_SKIP() << "tries 6e9 mantissas: about 6 s optimised, far longer without";
+#endif
+  constexpr int kFixed = 38;  // bits of the interval's bounds, rounded outwards
+  StepPairs pairs;
+  for (int n = 181; n <= 540; ++n) {
+    const double step = DegreeStep(n);
+    const double ulp = std::nextafter(std::fabs(step), INFINITY) - std::fabs(step);
+    const double ends[2] = {step - 2 * ulp, step + 3 * ulp};
+    const float sinSign = trig::Sin(step) < 0.0 ? -1.0f : 1.0f;
+    const float cosSign = trig::Cos(step) < 0.0 ? -1.0f : 1.0f;
+    for (bool steep : {false, true}) {
+      double w[2];
+      for (int i = 0; i < 2; ++i) {
+        const double s = std::fabs(trig::Sin(ends[i]));
+        const double c = std::fabs(trig::Cos(ends[i]));
+        w[i] = steep ? c / s : s / c;
+      }
+      const double lowest = std::fmin(w[0], w[1]) * (1.0 - 0x1p-50);
+      const double highest = std::fmin(std::fmax(w[0], w[1]) * (1.0 + 0x1p-50), 1.0);
+      if (lowest > 1.0) continue;
+      for (int e = static_cast<int>(std::floor(std::log2(lowest))) - 1; e <= 0; ++e) {
+        const double a = std::fmax(std::ldexp(lowest, -e), 0.5);
+        const double b = std::fmin(std::ldexp(highest, -e), 2.0);
+        if (a > b) continue;
+        const int64_t low = static_cast<int64_t>(std::floor(std::ldexp(a, kFixed)));
+        const int64_t high = static_cast<int64_t>(std::ceil(std::ldexp(b, kFixed)));
+        for (int64_t q = 1 << 23; q < 1 << 24; ++q) {
+          const int64_t first = (low * q + (int64_t{1} << kFixed) - 1) >> kFixed;
+          const int64_t last = (high * q) >> kFixed;
+          if (first > last) continue;  // nearly always
+          for (int64_t p = std::max<int64_t>(first, 1 << 23);
+               p <= std::min<int64_t>(last, (1 << 24) - 1); ++p) {
+            const float smaller = std::ldexp(static_cast<float>(p), e - 14);
+            const float larger = std::ldexp(static_cast<float>(q), -14);
+            pairs.Try((steep ? larger : smaller) * sinSign, (steep ? smaller : larger) * cosSign);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(pairs.wrong, 0) << "the first at (" << pairs.first << ")";
+  EXPECT_GT(pairs.tried, 1000000);
+  EXPECT_GT(pairs.oneUlpOff, pairs.tried / 10) << "the pairs do not lie at the steps";
 }
 
 }  // namespace
