@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "game/random.h"
 #include "gfx/render_device.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_globals.h"
@@ -486,9 +487,9 @@ TEST_F(Shell, ClosingTheWindowQuitsWithZero) {
 TEST_F(Shell, TheWindowSeedsTheRandomGenerator) {
   mem.clock.SetCalendarTime(1234);
   ASSERT_TRUE(StartUp());
-  const int first = std::rand();
-  std::srand(1234);
-  EXPECT_EQ(first, std::rand());
+  const int first = rng::rand();
+  rng::srand(1234);
+  EXPECT_EQ(first, rng::rand());
   Shutdown();
 }
 

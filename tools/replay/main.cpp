@@ -23,10 +23,9 @@
 #include "input/input_script.h"
 #include "platform/bmp_writer.h"
 #include "platform/memory/memory_platform.h"
-#include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
 #include "tools/replay/output_file.h"
-#include "tools/replay/tee_graphics.h"
+#include "tools/replay/screenshots.h"
 #include "tools/replay/trace.h"
 
 namespace {
@@ -186,8 +185,9 @@ class TraceOutput {
 };
 
 // The frame after a step, as a BMP file.
-bool WriteShot(const std::string& file, const std::vector<uint32_t>& pixels, std::string& error) {
-  const std::vector<uint8_t> bytes = platform::EncodeBmp24(pixels, 640, 480);
+bool WriteShot(const std::string& file, const std::vector<uint32_t>& pixels, int width,
+               int height, std::string& error) {
+  const std::vector<uint8_t> bytes = platform::EncodeBmp24(pixels, width, height);
   replay::OutputFile output;
   if (!output.Open(file, error)) return false;
   if (!bytes.empty() && output.Write(bytes.data(), bytes.size())) return output.Commit(error);
@@ -213,6 +213,8 @@ int main(int argc, char** argv) {
   // A recorded game brings its seed and its length.
   const uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
   const int64_t steps = options.steps.value_or(script.seed ? script.LastStep() : kDefaultSteps);
+  if (!options.shots.empty() && !replay::ScreenshotsBuilt())
+    Fail("this nakrulen-replay was built without SDL, which --shot needs");
   for (const Shot& shot : options.shots) {
     if (shot.step > steps)
       Fail("--shot " + std::to_string(shot.step) + " is after the last step (" +
@@ -243,12 +245,10 @@ int main(int argc, char** argv) {
   // The game's own start-up, on the memory platform; screenshots mirror its graphics.
   platform::memory::MemoryPlatform memory;
   platform::Platform services = memory.Services();
-  std::unique_ptr<platform::GraphicsService> offscreen;
-  std::unique_ptr<replay::TeeGraphics> tee;
+  std::unique_ptr<replay::Screenshots> screenshots;
   if (!options.shots.empty()) {
-    offscreen = platform::sdl::CreateOffscreenGraphics("nakrulen-replay");
-    tee = std::make_unique<replay::TeeGraphics>(memory.graphics, *offscreen);
-    services.graphics = tee.get();
+    screenshots = std::make_unique<replay::Screenshots>(memory.graphics);
+    services.graphics = &screenshots->Graphics();
   }
   if (!replay::StartHeadlessGame(memory, services, seed, options.draws))
     trace.Abandon("the game's start-up ended early", kGameEnded);
@@ -272,11 +272,11 @@ int main(int argc, char** argv) {
     for (const Shot& shot : options.shots) {
       if (shot.step != step) continue;
       std::vector<uint32_t> pixels;
-      platform::gfx::Device* mirror = tee->MirrorDevice();
-      if (mirror == nullptr || !platform::sdl::ReadBackBuffer(mirror, pixels))
+      int width = 0, height = 0;
+      if (!screenshots->Frame(pixels, width, height))
         trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
       std::string error;
-      if (!WriteShot(shot.file, pixels, error))
+      if (!WriteShot(shot.file, pixels, width, height, error))
         trace.Abandon("cannot write " + shot.file + ": " + error);
     }
   }

@@ -37,3 +37,6 @@ WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic)
 # What the browser test needs on top of that: the browser (Node.js, which drives it, comes
 # with emscripten).
 WEB_TEST_PACKAGES=(chromium)
+# What tools/scripts/cross-arm64.sh needs (./run-tests runs it): the cross compiler for 64-bit
+# ARM (its C library, libc6-arm64-cross, comes with it) and qemu-user to run what it builds.
+CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user cmake make python3)
