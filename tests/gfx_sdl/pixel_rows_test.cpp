@@ -1,11 +1,12 @@
 // The row functions give exactly the pixels of Put and Prepare, one pixel at a time (which
-// the quad tests hold against SDL's own drawing): every alpha over every channel value, and
-// rows of every length from any starting pixel, so the four-at-a-time part and the
-// one-at-a-time rest both count.
+// the quad tests hold against SDL's own drawing), in each set that works several pixels at
+// once (SSE2, AVX2): every alpha over every channel value, and rows of every length from any
+// starting pixel, so the wide part and the rest both count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/graphics/pixel_rows.h"
@@ -17,7 +18,24 @@ using namespace platform::sdl;
 
 uint32_t Pixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
-TEST(PixelRows, EveryAlphaOverEveryChannelValue) {
+// Each test runs with the named functions (FillRow, BlendRow ...) going to one set.
+class PixelRows : public ::testing::TestWithParam<PixelRowSet> {
+ protected:
+  void SetUp() override {
+    if (!UsePixelRows(GetParam())) {
+      GTEST_SKIP() << "this processor (or this build) has no "
+                   << (GetParam() == PixelRowSet::Sse2 ? "SSE2" : "AVX2");
+    }
+  }
+  void TearDown() override { UsePixelRows(WidestPixelRowSet()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sets, PixelRows, ::testing::Values(PixelRowSet::Sse2, PixelRowSet::Avx2),
+                         [](const ::testing::TestParamInfo<PixelRowSet>& info) {
+                           return std::string(info.param == PixelRowSet::Sse2 ? "Sse2" : "Avx2");
+                         });
+
+TEST_P(PixelRows, EveryAlphaOverEveryChannelValue) {
   // Pixels of every channel value (0..255 in each channel, turned so the channels differ);
   // prepared texels of every alpha with colour channels up to it.
   std::vector<uint32_t> pixels(256), sources(256);
@@ -44,7 +62,7 @@ TEST(PixelRows, EveryAlphaOverEveryChannelValue) {
   }
 }
 
-TEST(PixelRows, PrepareEveryTexelChannelWithEveryColourChannel) {
+TEST_P(PixelRows, PrepareEveryTexelChannelWithEveryColourChannel) {
   std::vector<uint32_t> texels(256), prepared(256);
   for (uint32_t c = 0; c < 256; ++c) {
     for (uint32_t t = 0; t < 256; ++t) texels[t] = Pixel(t, 255 - t, t, (t * 3) & 0xFF);
@@ -60,11 +78,11 @@ TEST(PixelRows, PrepareEveryTexelChannelWithEveryColourChannel) {
   }
 }
 
-TEST(PixelRows, RowsOfEveryLengthFromAnyPixel) {
+TEST_P(PixelRows, RowsOfEveryLengthFromAnyPixel) {
   std::mt19937 random(15);
   std::vector<uint32_t> texels(64), prepared(64), pixels(64);
   for (int length = 0; length <= 40; ++length) {
-    for (int start = 0; start < 4; ++start) {
+    for (int start = 0; start < 8; ++start) {
       SCOPED_TRACE("length " + std::to_string(length) + " from " + std::to_string(start));
       for (uint32_t& t : texels) t = random() & (random() % 3 == 0 ? 0x00FFFFFFu : 0xFFFFFFFFu);
       for (uint32_t& p : pixels) p = random();

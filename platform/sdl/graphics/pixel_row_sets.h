@@ -1,0 +1,20 @@
+// Inside the row functions (pixel_rows.h): the sets as their sources define them.
+#pragma once
+
+#include "platform/sdl/graphics/pixel_rows.h"
+
+namespace platform::sdl {
+
+namespace plain {
+extern const PixelRowFunctions kRows;
+}
+namespace sse2 {
+// Without SSE2 in the build, one pixel at a time like the plain set.
+extern const PixelRowFunctions kRows;
+}
+namespace avx2 {
+// Null where the build is not for x86 or the processor lacks AVX2.
+const PixelRowFunctions* Rows();
+}
+
+}  // namespace platform::sdl
