@@ -26,9 +26,11 @@ class PreparedLooks {
 
   // The look of `source` of the texture drawn width x height in `color`, blended; null the
   // first time it is asked for (it is only remembered then) and for looks too large. `now`
-  // counts the draws, for the least recently used.
+  // counts the draws, for the least recently used. Looks used at `pinnedSince` or later are
+  // kept whatever comes (a recorded frame still draws from them): where room could only be
+  // made by dropping one of those, null.
   const Look* Find(const SdlTexture& texture, const SDL_Rect& source, int width, int height,
-                   uint32_t color, uint64_t now);
+                   uint32_t color, uint64_t now, uint64_t pinnedSince = UINT64_MAX);
   void Clear();  // every look goes, and its memory
 
  private:

@@ -1,0 +1,70 @@
+// The draws of the software devices, each as a record of what it draws: made when the game
+// draws, drawn into the back buffer then (straight through) or at the frame's end, band by
+// band (banded_frame.h). Everything a record points to (texels of a texture, a prepared look,
+// prepared texels, a rendered text) stays until the frame is drawn.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "platform/sdl/graphics/raster.h"
+#include "platform/sdl/graphics/texel_blocks.h"
+
+namespace platform::sdl {
+
+// A rectangle of one colour, clipped to the picture: the pixels replaced (source is the
+// pixel to write), blended or added (source is the colour prepared as a texel).
+struct FillDraw {
+  int x, y, w, h;
+  uint32_t source;
+  SDL_BlendMode mode;
+};
+
+// Rows of pixels ready to be put (a texture's own, its doubled copy, a prepared look), w x h
+// at (x, y), not clipped; binaryAlpha: each is opaque or fully transparent.
+struct BlitDraw {
+  const uint32_t* pixels;
+  int pitch;
+  int x, y, w, h;
+  SDL_BlendMode mode;
+  bool binaryAlpha;
+};
+
+// A prepared block of sw x sh texels stretched onto the w x h rectangle at (x, y), exactly as
+// SDL's scaled copy steps through it (StretchBlock).
+struct StretchDraw {
+  const uint32_t* texels;
+  int sw, sh;
+  int x, y, w, h;
+  SDL_BlendMode mode;
+};
+
+// An image SDL blits, blended (a rendered text), at (x, y), its alpha times alpha / 255.
+struct ImageDraw {
+  SDL_Surface* image;
+  int x, y;
+  uint8_t alpha;
+};
+
+using Draw = std::variant<FillDraw, BlitDraw, StretchDraw, TurnedDraw, ImageDraw>;
+
+// The rows [top, bottom) of a picture of width x height that the draw may write; none when
+// top >= bottom.
+void RowsOf(const Draw& draw, int width, int height, int& top, int& bottom);
+// The rows of it in which the draw replaces every pixel, whatever was there: what was drawn
+// there before it cannot be seen afterwards. None when top >= bottom.
+void RowsReplaced(const Draw& draw, int width, int height, int& top, int& bottom);
+
+// Where a draw goes: a band of the picture's rows, and an SDL surface over the same pixels
+// (its row 0 is the band's top row, its clip rectangle the band's rows) for the images.
+struct DrawTarget {
+  Band band;
+  SDL_Surface* surface;
+};
+// Draws the draw's pixels within the target's rows (scratch: a buffer for its rows).
+void RunDraw(const Draw& draw, const DrawTarget& target, std::vector<uint32_t>& scratch);
+
+}  // namespace platform::sdl
