@@ -190,6 +190,7 @@ void SdlDevice::AddResource(DeviceResource* resource) { resources_.push_back(res
 
 void SdlDevice::RemoveResource(DeviceResource* resource) {
   FlushDraws();  // the frame may draw from it
+  frame_.ForgetLastFrame();
   resources_.erase(std::remove(resources_.begin(), resources_.end(), resource), resources_.end());
   if (texture_ != nullptr && static_cast<DeviceResource*>(texture_) == resource) {
     texture_ = nullptr;
@@ -259,7 +260,7 @@ Result SdlDevice::Reset(const PresentParameters& parameters) {
   vertexFormat_ = 0;
   inScene_ = false;
   lost_ = LostState::Usable;
-  changes_.MarkAll();
+  WroteBackBuffer();
   wholePresentDue_ = true;
   return Ok;
 }

@@ -124,6 +124,9 @@ class SdlDevice final : public gfx::Device {
   // Draws what the software devices have recorded of the frame into the back buffer, before
   // anything it points to goes, or the back buffer is read.
   void FlushDraws();
+  // An image drawn by DrawImage is about to go: the frame is drawn first, and the next one
+  // is not compared with it.
+  void ReleasingImage();
 
   // All render and texture-stage states, for the sprite's capture and restore.
   static constexpr int RenderStateCount = 256;
@@ -179,6 +182,9 @@ class SdlDevice final : public gfx::Device {
   void Submit(const Draw& draw);
   // SDL is about to draw into the software devices' surface: what was recorded goes first.
   void BeforeSdlDraw();
+  // The back buffer was written other than band by band: all of it changed, and no band is
+  // as the last frame's draws left it.
+  void WroteBackBuffer();
   bool StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color);
   void BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
                  SDL_BlendMode mode, bool binaryAlpha);
@@ -217,6 +223,7 @@ class SdlDevice final : public gfx::Device {
   uint64_t drawCounter_ = 0;
   uint64_t frameStart_ = 1;  // the first draw since the last one drawn
   BandedFrame frame_;        // the software devices' draws still to be drawn
+  uint64_t looksSeen_ = 0;   // looks_.changes() when the last frame was drawn
   std::vector<uint32_t> rowTexels_;  // a row of texels as it lands on the back buffer
 };
 

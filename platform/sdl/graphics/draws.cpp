@@ -3,6 +3,9 @@
 #include "platform/sdl/graphics/draws.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/sdl/graphics/pixel_rows.h"
 
@@ -110,6 +113,59 @@ void RowsReplaced(const Draw& draw, int width, int height, int& top, int& bottom
   } else if (const auto* stretch = std::get_if<StretchDraw>(&draw)) {
     across(stretch->x, stretch->y, stretch->w, stretch->h, stretch->mode);
   }
+}
+
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+bool SameTexels(const uint32_t* a, const uint32_t* b, int w, int h) {
+  return a == b || std::memcmp(a, b, static_cast<size_t>(w) * h * sizeof(uint32_t)) == 0;
+}
+
+bool Same(const FillDraw& a, const FillDraw& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.source == b.source &&
+         a.mode == b.mode;
+}
+bool Same(const BlitDraw& a, const BlitDraw& b) {
+  return a.pixels == b.pixels && a.pitch == b.pitch && a.x == b.x && a.y == b.y && a.w == b.w &&
+         a.h == b.h && a.mode == b.mode && a.binaryAlpha == b.binaryAlpha;
+}
+bool Same(const StretchDraw& a, const StretchDraw& b) {
+  return a.sw == b.sw && a.sh == b.sh && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+         a.mode == b.mode && SameTexels(a.texels, b.texels, a.sw, a.sh);
+}
+bool Same(const TurnedDraw& a, const TurnedDraw& b) {
+  const QuadFrame &f = a.frame, &g = b.frame;
+  const TexelMap &m = a.map, &n = b.map;
+  if (a.source != b.source || a.mode != b.mode || a.color != b.color) return false;
+  if (!SameBits(f.originX, g.originX) || !SameBits(f.originY, g.originY) ||
+      !SameBits(f.sdx, g.sdx) || !SameBits(f.sdy, g.sdy) || !SameBits(f.tdx, g.tdx) ||
+      !SameBits(f.tdy, g.tdy) || f.x0 != g.x0 || f.y0 != g.y0 || f.x1 != g.x1 || f.y1 != g.y1) {
+    return false;
+  }
+  if (a.source == TurnedDraw::Source::Colour) return true;
+  if (m.width != n.width || m.height != n.height || !SameBits(m.x0, n.x0) ||
+      !SameBits(m.xs, n.xs) || !SameBits(m.xt, n.xt) || !SameBits(m.y0, n.y0) ||
+      !SameBits(m.ys, n.ys) || !SameBits(m.yt, n.yt)) {
+    return false;
+  }
+  if (a.source == TurnedDraw::Source::Linear) return m.texels == n.texels;  // the texture's
+  return SameTexels(m.texels, n.texels, m.width, m.height);
+}
+bool Same(const ImageDraw& a, const ImageDraw& b) {
+  return a.image == b.image && a.x == b.x && a.y == b.y && a.alpha == b.alpha;
+}
+
+}  // namespace
+
+bool SameDraw(const Draw& a, const Draw& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&b](const auto& first) {
+        return Same(first, std::get<std::decay_t<decltype(first)>>(b));
+      },
+      a);
 }
 
 void RunDraw(const Draw& draw, const DrawTarget& target, std::vector<uint32_t>& scratch) {

@@ -58,6 +58,12 @@ void RowsOf(const Draw& draw, int width, int height, int& top, int& bottom);
 // there before it cannot be seen afterwards. None when top >= bottom.
 void RowsReplaced(const Draw& draw, int width, int height, int& top, int& bottom);
 
+// True when the two draw the very same pixels over the same pixels: the same kind, place,
+// colour and blending, and the same texels (compared texel for texel where they were
+// prepared for the draw; where they belong to a texture, a look or a text, by their place,
+// which the caller knows to be unchanged).
+bool SameDraw(const Draw& a, const Draw& b);
+
 // Where a draw goes: a band of the picture's rows, and an SDL surface over the same pixels
 // (its row 0 is the band's top row, its clip rectangle the band's rows) for the images.
 struct DrawTarget {

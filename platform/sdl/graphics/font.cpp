@@ -150,7 +150,7 @@ class SdlFont final : public Font, public DeviceResource {
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (cache_.size() >= CacheSize) {
-      device_->FlushDraws();  // the frame may still draw the text that goes
+      device_->ReleasingImage();  // the frame may still draw the text that goes
       Free(cache_.back());
       cache_.pop_back();
     }

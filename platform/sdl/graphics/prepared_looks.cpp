@@ -60,12 +60,15 @@ const PreparedLooks::Look* PreparedLooks::Find(const SdlTexture& texture, const 
 }
 
 void PreparedLooks::Drop(Entry& entry) {
+  if (entry.look.pixels.empty()) return;
+  ++changes_;
   pixels_ -= static_cast<int64_t>(entry.look.pixels.size());
   std::vector<uint32_t>().swap(entry.look.pixels);
 }
 
 void PreparedLooks::Build(Entry& entry, const SdlTexture& texture, const SDL_Rect& source,
                           uint32_t color) {
+  ++changes_;
   texels_.resize(static_cast<size_t>(source.w) * source.h);
   PrepareBlock(texture, source, color, SDL_BLENDMODE_BLEND, texels_.data());
   Look& look = entry.look;
@@ -77,6 +80,7 @@ void PreparedLooks::Build(Entry& entry, const SdlTexture& texture, const SDL_Rec
 }
 
 void PreparedLooks::Clear() {
+  ++changes_;
   for (Entry& entry : entries_) entry = Entry{};
   pixels_ = 0;
 }

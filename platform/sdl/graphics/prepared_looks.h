@@ -32,6 +32,8 @@ class PreparedLooks {
   const Look* Find(const SdlTexture& texture, const SDL_Rect& source, int width, int height,
                    uint32_t color, uint64_t now, uint64_t pinnedSince = UINT64_MAX);
   void Clear();  // every look goes, and its memory
+  // Counts the looks made and dropped: while it stays, every look keeps its pixels.
+  uint64_t changes() const { return changes_; }
 
  private:
   struct Key {
@@ -54,6 +56,7 @@ class PreparedLooks {
   int64_t largestLook_ = 0;
   Entry entries_[Entries];
   int64_t pixels_ = 0;
+  uint64_t changes_ = 0;
   std::vector<uint32_t> texels_;  // the texels of the look being built, coloured
   std::vector<uint32_t> row_;     // one row of them as it lands in the look
 };

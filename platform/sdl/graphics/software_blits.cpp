@@ -29,20 +29,33 @@ void SdlDevice::Submit(const Draw& draw) {
   SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
   RunDraw(draw, DrawTarget{SurfaceBand(surface_), surface_}, rowTexels_);
   frame_.arena().Reset();
-  changes_.MarkAll();
+  WroteBackBuffer();
 }
 
 void SdlDevice::FlushDraws() {
   frameStart_ = drawCounter_ + 1;
   if (frame_.empty() || surface_ == nullptr) return;
   SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  // A look made or dropped since: the last frame's draws may point to other pixels now.
+  if (looks_.changes() != looksSeen_) frame_.ForgetLastFrame();
+  looksSeen_ = looks_.changes();
   frame_.Rasterise(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, changes_);
+}
+
+void SdlDevice::WroteBackBuffer() {
+  changes_.MarkAll();
+  frame_.ForgetLastFrame();
+}
+
+void SdlDevice::ReleasingImage() {
+  FlushDraws();
+  frame_.ForgetLastFrame();
 }
 
 void SdlDevice::BeforeSdlDraw() {
   if (!software_) return;
   FlushDraws();
-  changes_.MarkAll();  // SDL's drawing is not compared with the last frame
+  WroteBackBuffer();  // SDL's drawing is not compared with the last frame
 }
 
 bool SdlDevice::StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color) {
