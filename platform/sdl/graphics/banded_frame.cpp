@@ -60,6 +60,7 @@ void BandedFrame::Add(const Draw& draw) {
     const bool replaces = replacedTop <= bandTop && replacedBottom >= bandBottom;
     if (replaces) {
       list.draws.clear();  // nothing drawn there before can be seen
+      list.area = 0;
       list.replaced = true;
       list.uniform = fill != nullptr;
       if (list.uniform) {
@@ -72,6 +73,8 @@ void BandedFrame::Add(const Draw& draw) {
       continue;
     }
     list.draws.push_back(index);
+    list.area += static_cast<int64_t>(std::min(bottom, bandBottom) - std::max(top, bandTop)) *
+                 ReachWidth(draw, width_);
     recorded = true;
   }
   if (recorded) frame.draws.push_back(draw);
@@ -134,12 +137,46 @@ void BandedFrame::DrawBand(int band, uint32_t* pixels, int pitch, ChangedRows& c
   const SDL_Rect rows{0, 0, width_, bottom - top};
   SDL_SetClipRect(bandSurface_, &rows);
   const std::vector<Draw>& draws = frames_[current_].draws;
-  for (const uint32_t index : list.draws) RunDraw(draws[index], target, scratch_);
+  const int64_t bandArea = static_cast<int64_t>(bottom - top) * width_;
+  const bool hiding = list.area >= HidingDepth * bandArea;
+  if (hiding) FindShownColumns(list, top, bottom);
+  for (size_t i = 0; i < list.draws.size(); ++i) {
+    DrawTarget part = target;
+    if (hiding) part.band.columns = &columns_[i * 2 * BandRows];
+    RunDraw(draws[list.draws[i]], part, scratch_);
+  }
   for (int y = top; y < bottom; ++y) {
     const uint32_t* drawn = target.band.Row(y);
     if (std::memcmp(drawn, pictureRow(y), rowBytes) == 0) continue;
     std::memcpy(pictureRow(y), drawn, rowBytes);
     changed.Mark(y);
+  }
+}
+
+void BandedFrame::FindShownColumns(const BandDraws& list, int top, int bottom) {
+  const std::vector<Draw>& draws = frames_[current_].draws;
+  const size_t n = list.draws.size();
+  // Every row of every draw: none to begin with (a draw that does not reach a row draws
+  // nothing there anyway).
+  columns_.assign(n * 2 * BandRows, 0);
+  for (int y = top; y < bottom; ++y) {
+    const int row = y - top;
+    covered_.Clear();
+    // From the last draw back: each replaces what the ones before it drew.
+    for (size_t k = n; k-- > 0;) {
+      const Draw& draw = draws[list.draws[k]];
+      int x0 = 0, x1 = 0;
+      if (!RowReach(draw, y, width_, x0, x1)) continue;
+      int first = x0, last = x1;
+      if (!covered_.NarrowToUncovered(first, last)) continue;
+      int16_t* shown = &columns_[(k * BandRows + static_cast<size_t>(row)) * 2];
+      // Images are drawn by SDL, whole.
+      const bool whole = std::holds_alternative<ImageDraw>(draw);
+      shown[0] = static_cast<int16_t>(whole ? 0 : first);
+      shown[1] = static_cast<int16_t>(whole ? width_ : last);
+      AddReplacedSpans(draw, y, x0, x1, covered_);
+      if (covered_.Covers(0, width_)) break;  // nothing before shows
+    }
   }
 }
 

@@ -17,6 +17,11 @@
 //    last frame (the same places, colours and texels) has the pixels it had: it is left
 //    alone, unless something else wrote into the back buffer since (ForgetLastFrame).
 //  - A band no draw touches keeps its pixels.
+//  - Within a band, a row of a draw is not drawn where later draws replace every pixel it
+//    could touch, whatever lies beneath: fills and copies without blending, and the opaque
+//    texels of copies whose texels are all opaque or fully transparent (the sprites drawn
+//    as they are, whose opaque texels replace the pixel). What it would have drawn there is
+//    overwritten, so it cannot show.
 // A band is drawn in a buffer of its own (or, one colour, not at all) and compared with what
 // the back buffer holds, the last frame: only rows that differ are written, and they are
 // marked as changed for the present, while the band is still in the cache.
@@ -36,6 +41,9 @@ namespace platform::sdl {
 class BandedFrame {
  public:
   static constexpr int BandRows = 16;
+  // Draws that hide others are looked for where the draws cover the band this many times
+  // over: below that, looking costs more than it saves.
+  static constexpr int HidingDepth = 3;
 
   BandedFrame() = default;
   BandedFrame(const BandedFrame&) = delete;
@@ -67,6 +75,7 @@ class BandedFrame {
     bool replaced = false;        // the band's old pixels do not show
     bool uniform = false;         // replaced by one colour, under the draws
     uint32_t color = 0;
+    int64_t area = 0;             // of the draws within the band, overlaps counted again
   };
   struct Recorded {
     bool touched = false;  // some band has something to draw
@@ -77,6 +86,8 @@ class BandedFrame {
   void Clear(Recorded& frame);
   bool SameAsLastFrame(int band) const;
   void DrawBand(int band, uint32_t* pixels, int pitch, ChangedRows& changed);
+  // The columns of each row of each of the band's draws that may show, into columns_.
+  void FindShownColumns(const BandDraws& list, int top, int bottom);
 
   int width_ = 0, height_ = 0;
   Recorded frames_[2];  // the frame being recorded, and the last one drawn
@@ -85,6 +96,8 @@ class BandedFrame {
   std::vector<uint32_t> buffer_;  // one band's pixels, BandRows x width
   SDL_Surface* bandSurface_ = nullptr;  // over buffer_, for the images SDL blits
   std::vector<uint32_t> scratch_;
+  std::vector<int16_t> columns_;  // per draw of the band being drawn, [first, end) per row
+  CoveredSpans covered_;
 };
 
 }  // namespace platform::sdl

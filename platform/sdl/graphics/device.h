@@ -187,7 +187,7 @@ class SdlDevice final : public gfx::Device {
   void WroteBackBuffer();
   bool StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color);
   void BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
-                 SDL_BlendMode mode, bool binaryAlpha);
+                 SDL_BlendMode mode, bool binaryAlpha, const OpaqueMap& opaque);
   // A rectangle of one colour (ARGB) in the software devices' surface: replacing the
   // pixels, blended or added. (SDL's own fills write around the cache, so the drawing that
   // follows would wait on memory.)

@@ -24,13 +24,16 @@ void Run(const FillDraw& d, const DrawTarget& target) {
   const Band& band = target.band;
   const int top = std::max(d.y, band.top), bottom = std::min(d.y + d.h, band.bottom);
   for (int row = top; row < bottom; ++row) {
-    uint32_t* to = band.Row(row) + d.x;
+    int first = d.x, last = d.x + d.w;
+    if (!band.Narrow(row, first, last)) continue;
+    uint32_t* to = band.Row(row) + first;
+    const int n = last - first;
     if (d.mode == SDL_BLENDMODE_NONE) {
-      FillRow(to, d.w, d.source);
+      FillRow(to, n, d.source);
     } else if (d.mode == SDL_BLENDMODE_ADD) {
-      AddFillRow(to, d.w, d.source);
+      AddFillRow(to, n, d.source);
     } else {
-      BlendFillRow(to, d.w, d.source);
+      BlendFillRow(to, n, d.source);
     }
   }
 }
@@ -40,10 +43,12 @@ void Run(const BlitDraw& d, const DrawTarget& target) {
   const int firstX = std::max(d.x, 0), lastX = std::min(d.x + d.w, band.width);
   const int firstY = std::max(d.y, band.top), lastY = std::min(d.y + d.h, band.bottom);
   if (firstX >= lastX) return;
-  const int n = lastX - firstX;
   for (int row = firstY; row < lastY; ++row) {
-    const uint32_t* from = d.pixels + static_cast<size_t>(row - d.y) * d.pitch + (firstX - d.x);
-    uint32_t* to = band.Row(row) + firstX;
+    int first = firstX, last = lastX;
+    if (!band.Narrow(row, first, last)) continue;
+    const int n = last - first;
+    const uint32_t* from = d.pixels + static_cast<size_t>(row - d.y) * d.pitch + (first - d.x);
+    uint32_t* to = band.Row(row) + first;
     if (d.mode == SDL_BLENDMODE_NONE) {
       std::copy(from, from + n, to);
     } else if (d.mode == SDL_BLENDMODE_ADD) {
@@ -98,6 +103,16 @@ void RowsOf(const Draw& draw, int width, int height, int& top, int& bottom) {
   }
 }
 
+int ReachWidth(const Draw& draw, int width) {
+  auto across = [width](int x, int w) { return std::max(0, std::min(x + w, width) - std::max(x, 0)); };
+  if (const auto* fill = std::get_if<FillDraw>(&draw)) return fill->w;
+  if (const auto* blit = std::get_if<BlitDraw>(&draw)) return across(blit->x, blit->w);
+  if (const auto* stretch = std::get_if<StretchDraw>(&draw)) return across(stretch->x, stretch->w);
+  if (const auto* turned = std::get_if<TurnedDraw>(&draw)) return turned->frame.x1 - turned->frame.x0;
+  if (const auto* image = std::get_if<ImageDraw>(&draw)) return across(image->x, image->image->w);
+  return 0;
+}
+
 void RowsReplaced(const Draw& draw, int width, int height, int& top, int& bottom) {
   top = bottom = 0;
   // Replacing pixels (no blending) across the whole width; blended draws depend on what is
@@ -112,6 +127,75 @@ void RowsReplaced(const Draw& draw, int width, int height, int& top, int& bottom
     across(blit->x, blit->y, blit->w, blit->h, blit->mode);
   } else if (const auto* stretch = std::get_if<StretchDraw>(&draw)) {
     across(stretch->x, stretch->y, stretch->w, stretch->h, stretch->mode);
+  }
+}
+
+namespace {
+
+constexpr int kMaxBits = 4096;  // a row of the largest back buffer
+
+// The first bit at or after `from` and before `end` that is set (or clear); end when none is.
+int NextBit(const uint64_t* bits, int end, int from, bool set) {
+  for (int word = from / 64; word * 64 < end; ++word) {
+    uint64_t w = set ? bits[word] : ~bits[word];
+    if (word == from / 64) w &= ~uint64_t{0} << (from % 64);
+    if (w != 0) return std::min(end, word * 64 + std::countr_zero(w));
+  }
+  return end;
+}
+
+// The columns [x, x + w) on row y of a rectangle at (x, top), h tall, within the width.
+bool RectReach(int x, int top, int w, int h, int y, int width, int& x0, int& x1) {
+  if (y < top || y >= top + h) return false;
+  x0 = std::max(x, 0);
+  x1 = std::min(x + w, width);
+  return x0 < x1;
+}
+
+}  // namespace
+
+bool RowReach(const Draw& draw, int y, int width, int& x0, int& x1) {
+  if (const auto* fill = std::get_if<FillDraw>(&draw))
+    return RectReach(fill->x, fill->y, fill->w, fill->h, y, width, x0, x1);
+  if (const auto* blit = std::get_if<BlitDraw>(&draw))
+    return RectReach(blit->x, blit->y, blit->w, blit->h, y, width, x0, x1);
+  if (const auto* stretch = std::get_if<StretchDraw>(&draw))
+    return RectReach(stretch->x, stretch->y, stretch->w, stretch->h, y, width, x0, x1);
+  if (const auto* turned = std::get_if<TurnedDraw>(&draw)) return TurnedRowReach(*turned, y, x0, x1);
+  if (const auto* image = std::get_if<ImageDraw>(&draw))
+    return RectReach(image->x, image->y, image->image->w, image->image->h, y, width, x0, x1);
+  return false;
+}
+
+void AddReplacedSpans(const Draw& draw, int y, int x0, int x1, CoveredSpans& covered) {
+  if (const auto* fill = std::get_if<FillDraw>(&draw)) {
+    if (fill->mode == SDL_BLENDMODE_NONE) covered.Add(x0, x1);
+  } else if (const auto* blit = std::get_if<BlitDraw>(&draw)) {
+    if (blit->mode == SDL_BLENDMODE_NONE) {
+      covered.Add(x0, x1);
+    } else if (blit->mode == SDL_BLENDMODE_BLEND && blit->binaryAlpha) {
+      // Opaque texels replace the pixel (CopyOpaqueRow): their runs, from the texels' own
+      // map where they have one.
+      const int n = std::min(x1 - x0, kMaxBits);
+      uint64_t found[kMaxBits / 64];
+      const uint64_t* bits = found;
+      int start = 0;
+      if (blit->opaque.bits != nullptr) {
+        bits = blit->opaque.bits + static_cast<size_t>(y - blit->y) * blit->opaque.wordsPerRow;
+        start = blit->opaque.x + (x0 - blit->x);
+      } else {
+        OpaqueBits(blit->pixels + static_cast<size_t>(y - blit->y) * blit->pitch + (x0 - blit->x),
+                   n, found);
+      }
+      const int end = start + n;
+      for (int at = NextBit(bits, end, start, true); at < end;) {
+        const int stop = NextBit(bits, end, at, false);
+        covered.Add(x0 + (at - start), x0 + (stop - start));
+        at = NextBit(bits, end, stop, true);
+      }
+    }
+  } else if (const auto* stretch = std::get_if<StretchDraw>(&draw)) {
+    if (stretch->mode == SDL_BLENDMODE_NONE) covered.Add(x0, x1);
   }
 }
 

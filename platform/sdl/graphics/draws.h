@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/sdl/graphics/covered_spans.h"
 #include "platform/sdl/graphics/raster.h"
 #include "platform/sdl/graphics/texel_blocks.h"
 
@@ -31,6 +32,7 @@ struct BlitDraw {
   int x, y, w, h;
   SDL_BlendMode mode;
   bool binaryAlpha;
+  OpaqueMap opaque;  // where binaryAlpha's opaque texels are, where known
 };
 
 // A prepared block of sw x sh texels stretched onto the w x h rectangle at (x, y), exactly as
@@ -54,9 +56,19 @@ using Draw = std::variant<FillDraw, BlitDraw, StretchDraw, TurnedDraw, ImageDraw
 // The rows [top, bottom) of a picture of width x height that the draw may write; none when
 // top >= bottom.
 void RowsOf(const Draw& draw, int width, int height, int& top, int& bottom);
+// How many columns of a picture width wide the draw may write.
+int ReachWidth(const Draw& draw, int width);
 // The rows of it in which the draw replaces every pixel, whatever was there: what was drawn
 // there before it cannot be seen afterwards. None when top >= bottom.
 void RowsReplaced(const Draw& draw, int width, int height, int& top, int& bottom);
+
+// The pixels [x0, x1) of row y that the draw may write (on a picture width wide); false when
+// it writes none there.
+bool RowReach(const Draw& draw, int y, int width, int& x0, int& x1);
+// Adds to covered the pixels of [x0, x1) of row y that the draw replaces whatever lies
+// beneath: all of them for a fill or copy without blending, the opaque texels of a copy
+// whose texels are opaque or fully transparent, none for anything else.
+void AddReplacedSpans(const Draw& draw, int y, int x0, int x1, CoveredSpans& covered);
 
 // True when the two draw the very same pixels over the same pixels: the same kind, place,
 // colour and blending, and the same texels (compared texel for texel where they were

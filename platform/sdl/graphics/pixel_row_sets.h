@@ -7,6 +7,7 @@ namespace platform::sdl {
 
 namespace plain {
 extern const PixelRowFunctions kRows;
+void OpaqueBits(const uint32_t* from, int n, uint64_t* bits);
 }
 namespace sse2 {
 // Without SSE2 in the build, one pixel at a time like the plain set.

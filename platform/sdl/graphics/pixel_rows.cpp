@@ -47,8 +47,15 @@ void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
 
 }  // namespace
 
-const PixelRowFunctions kRows = {"plain", FillRow,    PrepareRow,   BlendRow,    BlendFillRow,
-                                 AddRow,  AddFillRow, CopyOpaqueRow};
+void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
+  for (int word = 0; word * 64 < n; ++word) bits[word] = 0;
+  for (int i = 0; i < n; ++i) {
+    if ((from[i] >> 24) != 0) bits[i / 64] |= uint64_t{1} << (i % 64);
+  }
+}
+
+const PixelRowFunctions kRows = {"plain", FillRow,    PrepareRow,    BlendRow,  BlendFillRow,
+                                 AddRow,  AddFillRow, CopyOpaqueRow, OpaqueBits};
 
 }  // namespace plain
 
@@ -201,10 +208,27 @@ void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
   }
 }
 
+void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
+  for (int word = 0; word * 64 < n; ++word) bits[word] = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(Load(from + i), alphaMask), zero);
+    bits[i / 64] |= static_cast<uint64_t>(~_mm_movemask_ps(_mm_castsi128_ps(transparent)) & 0xF)
+                    << (i % 64);
+  }
+#endif
+  for (; i < n; ++i) {
+    if ((from[i] >> 24) != 0) bits[i / 64] |= uint64_t{1} << (i % 64);
+  }
+}
+
 }  // namespace
 
-const PixelRowFunctions kRows = {"SSE2", FillRow,    PrepareRow,   BlendRow,    BlendFillRow,
-                                 AddRow, AddFillRow, CopyOpaqueRow};
+const PixelRowFunctions kRows = {"SSE2", FillRow,    PrepareRow,    BlendRow,  BlendFillRow,
+                                 AddRow, AddFillRow, CopyOpaqueRow, OpaqueBits};
 
 }  // namespace sse2
 

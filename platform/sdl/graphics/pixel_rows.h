@@ -82,6 +82,9 @@ struct PixelRowFunctions {
   // Texels whose alpha is not 0 replace the pixel, the others leave it: what blending gives
   // for texels that are either opaque or fully transparent.
   void (*copyOpaque)(uint32_t* to, const uint32_t* from, int n);
+  // Bit i of the words at bits (n bits, the last word's others clear): texel i's alpha is
+  // not 0.
+  void (*opaqueBits)(const uint32_t* from, int n, uint64_t* bits);
 };
 
 enum class PixelRowSet { Plain, Sse2, Avx2 };
@@ -106,6 +109,9 @@ inline void AddRow(uint32_t* to, const uint32_t* from, int n) { PixelRows().add(
 inline void AddFillRow(uint32_t* to, int n, uint32_t source) { PixelRows().addFill(to, n, source); }
 inline void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
   PixelRows().copyOpaque(to, from, n);
+}
+inline void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
+  PixelRows().opaqueBits(from, n, bits);
 }
 
 template <SDL_BlendMode Mode>

@@ -142,10 +142,25 @@ NAKRULEN_AVX2 void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
   sse2::kRows.copyOpaque(to + i, from + i, n - i);
 }
 
+NAKRULEN_AVX2 void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  for (int word = 0; word * 64 < n; ++word) bits[word] = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i transparent = _mm256_cmpeq_epi32(_mm256_and_si256(Load(from + i), alphaMask), zero);
+    bits[i / 64] |= static_cast<uint64_t>(~_mm256_movemask_ps(_mm256_castsi256_ps(transparent)) & 0xFF)
+                    << (i % 64);
+  }
+  for (; i < n; ++i) {
+    if ((from[i] >> 24) != 0) bits[i / 64] |= uint64_t{1} << (i % 64);
+  }
+}
+
 #undef NAKRULEN_AVX2
 
-const PixelRowFunctions kRows = {"AVX2", FillRow,    PrepareRow,   BlendRow,    BlendFillRow,
-                                 AddRow, AddFillRow, CopyOpaqueRow};
+const PixelRowFunctions kRows = {"AVX2", FillRow,    PrepareRow,    BlendRow,  BlendFillRow,
+                                 AddRow, AddFillRow, CopyOpaqueRow, OpaqueBits};
 
 }  // namespace
 #endif

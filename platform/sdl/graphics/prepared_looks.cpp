@@ -64,6 +64,7 @@ void PreparedLooks::Drop(Entry& entry) {
   ++changes_;
   pixels_ -= static_cast<int64_t>(entry.look.pixels.size());
   std::vector<uint32_t>().swap(entry.look.pixels);
+  std::vector<uint64_t>().swap(entry.look.opaque);
 }
 
 void PreparedLooks::Build(Entry& entry, const SdlTexture& texture, const SDL_Rect& source,
@@ -77,6 +78,8 @@ void PreparedLooks::Build(Entry& entry, const SdlTexture& texture, const SDL_Rec
   StretchBlock<SDL_BLENDMODE_NONE>(whole, texels_.data(), source.w, source.h, 0, 0,
                                    entry.key.dw, entry.key.dh, row_);
   look.binaryAlpha = BinaryAlpha(look.pixels);
+  look.opaque.clear();
+  if (look.binaryAlpha) look.opaque = OpaqueBitsOf(look.pixels.data(), entry.key.dw, entry.key.dh, look.opaqueWords);
 }
 
 void PreparedLooks::Clear() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/graphics/texel_blocks.h"
 #include "platform/sdl/graphics/texture.h"
 
 namespace platform::sdl {
@@ -19,6 +20,8 @@ class PreparedLooks {
   struct Look {
     std::vector<uint32_t> pixels;  // width x height, ready to blend; empty while only seen once
     bool binaryAlpha = false;
+    std::vector<uint64_t> opaque;  // with binary alpha: where it is not transparent
+    int opaqueWords = 0;
   };
 
   // No look of more than so many pixels is kept (none before this is set).

@@ -173,13 +173,14 @@ void SdlDevice::DrawSoftwareRect(const SDL_Rect& source, int x, int y, int w, in
       if (plain && w == source.w && h == source.h) {
         const int pitch = texture_->width();
         BlitBlock(&texture_->pixels()[static_cast<size_t>(source.y) * pitch + source.x], pitch, w,
-                  h, x, y, mode, true);
+                  h, x, y, mode, true, texture_->opaque(source.x, source.y));
         return;
       }
       if (plain && w == 2 * source.w && h == 2 * source.h && !texture_->doubled().empty()) {
         const int pitch = texture_->width() * 2;
         BlitBlock(&texture_->doubled()[static_cast<size_t>(source.y) * 2 * pitch + source.x * 2],
-                  pitch, w, h, x, y, mode, true);
+                  pitch, w, h, x, y, mode, true,
+                  texture_->doubledOpaque(source.x * 2, source.y * 2));
         return;
       }
       if (mode == SDL_BLENDMODE_BLEND) {
@@ -187,7 +188,9 @@ void SdlDevice::DrawSoftwareRect(const SDL_Rect& source, int x, int y, int w, in
         const uint64_t pinned = CurrentFramePath() == FramePath::Banded ? frameStart_ : UINT64_MAX;
         if (const PreparedLooks::Look* look =
                 looks_.Find(*texture_, source, w, h, quadColor, drawCounter_, pinned)) {
-          BlitBlock(look->pixels.data(), w, w, h, x, y, mode, look->binaryAlpha);
+          BlitBlock(look->pixels.data(), w, w, h, x, y, mode, look->binaryAlpha,
+                    OpaqueMap{look->opaque.empty() ? nullptr : look->opaque.data(),
+                              look->opaqueWords, 0});
           return;
         }
       }

@@ -40,6 +40,7 @@ struct RowSpan {
   uint32_t* row;
 };
 bool RowSpanOf(const Band& band, const QuadFrame& f, int y, RowSpan& span) {
+  if (band.Hides(y)) return false;
   const float py = static_cast<float>(y) + 0.5f - f.originY;
   const float sRow = py * f.sdy + (0.5f - f.originX) * f.sdx;
   const float tRow = py * f.tdy + (0.5f - f.originX) * f.tdx;
@@ -49,6 +50,7 @@ bool RowSpanOf(const Band& band, const QuadFrame& f, int y, RowSpan& span) {
   if (!(from < to)) return false;
   span.first = std::max(f.x0, static_cast<int>(std::floor(from)) - 1);
   span.last = std::min(f.x1, static_cast<int>(std::ceil(to)) + 1);
+  if (!band.Narrow(y, span.first, span.last)) return false;
   span.row = band.Row(y);
   span.s = sRow + static_cast<float>(span.first) * f.sdx;
   span.t = tRow + static_cast<float>(span.first) * f.tdx;
@@ -304,6 +306,16 @@ bool PlanTurnedQuad(const TransformedVertex* q, const SdlTexture* texture, SDL_B
   }
   PlanNearest(*texture, steps, arena, draw);
   return true;
+}
+
+bool TurnedRowReach(const TurnedDraw& draw, int y, int& x0, int& x1) {
+  if (y < draw.frame.y0 || y >= draw.frame.y1) return false;
+  const Band any{nullptr, 0, 0, y, y + 1};
+  RowSpan span;
+  if (!RowSpanOf(any, draw.frame, y, span)) return false;
+  x0 = span.first;
+  x1 = span.last;
+  return x0 < x1;
 }
 
 void DrawTurned(const TurnedDraw& draw, const Band& band, std::vector<uint32_t>& row) {

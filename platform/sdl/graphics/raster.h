@@ -52,6 +52,9 @@ bool PlanTurnedQuad(const gfx::TransformedVertex* quad, const SdlTexture* textur
                     SDL_BlendMode mode, uint32_t color, bool linear, int width, int height,
                     TexelArena& arena, TurnedDraw& draw);
 
+// The pixels [x0, x1) of row y that the quad may draw; false when it draws none there.
+bool TurnedRowReach(const TurnedDraw& draw, int y, int& x0, int& x1);
+
 // The quad's pixels within the band's rows (row: a buffer of the caller's).
 void DrawTurned(const TurnedDraw& draw, const Band& band, std::vector<uint32_t>& row);
 

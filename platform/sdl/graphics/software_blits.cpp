@@ -72,8 +72,8 @@ bool SdlDevice::StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, 
 }
 
 void SdlDevice::BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
-                          SDL_BlendMode mode, bool binaryAlpha) {
-  Submit(BlitDraw{pixels, pitch, x, y, w, h, mode, binaryAlpha});
+                          SDL_BlendMode mode, bool binaryAlpha, const OpaqueMap& opaque) {
+  Submit(BlitDraw{pixels, pitch, x, y, w, h, mode, binaryAlpha, opaque});
 }
 
 void SdlDevice::FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode) {

@@ -10,19 +10,34 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/graphics/opaque_map.h"
 #include "platform/sdl/graphics/pixel_rows.h"
 #include "platform/sdl/graphics/texture.h"
 
 namespace platform::sdl {
 
 // Where our own drawing goes: rows top to bottom (not included) of a picture of 32-bit
-// pixels, width wide; row top at pixels. The whole picture, or one band of its rows.
+// pixels, width wide; row top at pixels. The whole picture, or one band of its rows. Where
+// columns are given, a pair [first, end) for each row of the band, a draw draws only those
+// columns of the row (none where first >= end): what it would draw elsewhere does not show.
 struct Band {
   uint32_t* pixels;
   int pitch;  // in pixels
   int width;
   int top, bottom;
+  const int16_t* columns = nullptr;
   uint32_t* Row(int y) const { return pixels + static_cast<ptrdiff_t>(y - top) * pitch; }
+  bool Hides(int y) const {
+    return columns != nullptr && columns[2 * (y - top)] >= columns[2 * (y - top) + 1];
+  }
+  // Narrows [x0, x1) of row y to the columns drawn there; false when none are left.
+  bool Narrow(int y, int& x0, int& x1) const {
+    if (columns != nullptr) {
+      x0 = std::max<int>(x0, columns[2 * (y - top)]);
+      x1 = std::min<int>(x1, columns[2 * (y - top) + 1]);
+    }
+    return x0 < x1;
+  }
 };
 inline Band SurfaceBand(SDL_Surface* surface) {
   return {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, 0, surface->h};
@@ -30,6 +45,9 @@ inline Band SurfaceBand(SDL_Surface* surface) {
 
 // True when every pixel's alpha is 0 or 255.
 bool BinaryAlpha(const std::vector<uint32_t>& pixels);
+
+// The bits of width x height texels (OpaqueBits, row by row), wordsPerRow words a row.
+std::vector<uint64_t> OpaqueBitsOf(const uint32_t* pixels, int width, int height, int& wordsPerRow);
 
 // The texel rectangle times the colour, ready for Put (premultiplied when blending): source.w x
 // source.h texels into out.
@@ -51,6 +69,7 @@ void StretchBlock(const Band& band, const uint32_t* texels, int sw, int sh, int 
   row.resize(static_cast<size_t>(n));
   int rowFrom = -1;  // the texel row the row buffer holds
   for (int line = firstY; line < lastY; ++line) {
+    if (band.Hides(line)) continue;
     const uint32_t posy = incy / 2 + static_cast<uint32_t>(line - y) * incy;
     const int texelRow = std::min<int>(posy >> 16, sh - 1);
     uint32_t* out = band.Row(line) + firstX;
