@@ -201,7 +201,7 @@ void AddReplacedSpans(const Draw& draw, int y, int x0, int x1, CoveredSpans& cov
 
 namespace {
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool SameTexels(const uint32_t* a, const uint32_t* b, int w, int h) {
   return a == b || std::memcmp(a, b, static_cast<size_t>(w) * h * sizeof(uint32_t)) == 0;

@@ -23,7 +23,7 @@ class TexelArena {
       }
     }
     const size_t size = n > ChunkTexels ? n : ChunkTexels;
-    chunks_.push_back(Chunk{std::make_unique_for_overwrite<uint32_t[]>(size), size, n});
+    chunks_.push_back(Chunk{std::unique_ptr<uint32_t[]>(new uint32_t[size]), size, n});  // not cleared
     current_ = chunks_.size() - 1;
     return chunks_.back().texels.get();
   }
