@@ -4,6 +4,7 @@
 // starting pixel, so the wide part and the rest both count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -116,6 +117,30 @@ TEST_P(PixelRows, RowsOfEveryLengthFromAnyPixel) {
         ASSERT_EQ(addFilled[i], addFill) << i;
         ASSERT_EQ(solid[i], inRow ? colour : pixels[i]) << i;
       }
+    }
+  }
+}
+
+// Stepping through a block of texels as a turned quad does: the texels met are the one-at-a-
+// time stepping's, with each coordinate clamped to the block at both ends, going either way.
+TEST_P(PixelRows, StepTexelsMeetsTheTexelsOfTheOneAtATimeStepping) {
+  std::mt19937 random(28);
+  std::vector<uint32_t> block(30 * 20);
+  for (uint32_t& texel : block) texel = random();
+  const TexelSteps16 cases[] = {
+      {block.data(), 30, 29, 19, 0, 0, 65536, 0},                // along the first row
+      {block.data(), 30, 29, 19, 5 << 16, 3 << 16, 40000, 30000},  // across, a little steeper
+      {block.data(), 30, 29, 19, 29 << 16, 19 << 16, -70000, -50000},  // back, off the block
+      {block.data(), 30, 29, 19, -3 << 16, 25 << 16, 90000, -120000},  // clamped at both ends
+  };
+  std::vector<uint32_t> stepped(48), expected(48);
+  for (const TexelSteps16& steps : cases) {
+    for (int n = 0; n <= 40; ++n) {
+      std::fill(stepped.begin(), stepped.end(), 0u);
+      std::fill(expected.begin(), expected.end(), 0u);
+      StepTexels(steps, n, stepped.data());
+      PixelRowsOf(PixelRowSet::Plain)->stepTexels(steps, n, expected.data());
+      ASSERT_EQ(stepped, expected) << "from (" << steps.x << ", " << steps.y << "), " << n << " texels";
     }
   }
 }

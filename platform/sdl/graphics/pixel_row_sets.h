@@ -8,6 +8,7 @@ namespace platform::sdl {
 namespace plain {
 extern const PixelRowFunctions kRows;
 void OpaqueBits(const uint32_t* from, int n, uint64_t* bits);
+void StepTexels(const TexelSteps16& steps, int n, uint32_t* to);
 }
 namespace sse2 {
 // Without SSE2 in the build, one pixel at a time like the plain set.

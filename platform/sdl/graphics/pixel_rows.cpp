@@ -3,6 +3,8 @@
 // time with AVX2 where the processor has it (pixel_rows_avx2.cpp); the pixels are the same.
 #include "platform/sdl/graphics/pixel_rows.h"
 
+#include <algorithm>
+
 #include "platform/sdl/graphics/pixel_row_sets.h"
 
 #if defined(__SSE2__)
@@ -54,8 +56,16 @@ void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
   }
 }
 
-const PixelRowFunctions kRows = {"plain", FillRow,    PrepareRow,    BlendRow,  BlendFillRow,
-                                 AddRow,  AddFillRow, CopyOpaqueRow, OpaqueBits};
+void StepTexels(const TexelSteps16& s, int n, uint32_t* to) {
+  int32_t x = s.x, y = s.y;
+  for (int i = 0; i < n; ++i, x += s.dx, y += s.dy) {
+    const int32_t tx = std::clamp(x >> 16, 0, s.lastX), ty = std::clamp(y >> 16, 0, s.lastY);
+    to[i] = s.texels[ty * s.width + tx];
+  }
+}
+
+const PixelRowFunctions kRows = {"plain", FillRow,    PrepareRow,    BlendRow,   BlendFillRow,
+                                 AddRow,  AddFillRow, CopyOpaqueRow, OpaqueBits, StepTexels};
 
 }  // namespace plain
 
@@ -227,8 +237,8 @@ void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
 
 }  // namespace
 
-const PixelRowFunctions kRows = {"SSE2", FillRow,    PrepareRow,    BlendRow,  BlendFillRow,
-                                 AddRow, AddFillRow, CopyOpaqueRow, OpaqueBits};
+const PixelRowFunctions kRows = {"SSE2", FillRow,    PrepareRow,    BlendRow,   BlendFillRow,
+                                 AddRow, AddFillRow, CopyOpaqueRow, OpaqueBits, plain::StepTexels};
 
 }  // namespace sse2
 

@@ -66,6 +66,15 @@ inline void Put(uint32_t& pixel, uint32_t source) {
   }
 }
 
+// Texels met stepping through a block in 16.16 fixed point: texel i of a row is the one at
+// (x + i dx, y + i dy), each coordinate clamped to the block (0 to lastX, 0 to lastY).
+struct TexelSteps16 {
+  const uint32_t* texels;
+  int width;  // of the block, in texels
+  int32_t lastX, lastY;
+  int32_t x, y, dx, dy;
+};
+
 // The row functions, in three sets that give the same pixels: one pixel at a time through Put
 // and Prepare (the reference), four at a time with SSE2, eight at a time with AVX2.
 struct PixelRowFunctions {
@@ -85,6 +94,8 @@ struct PixelRowFunctions {
   // Bit i of the words at bits (n bits, the last word's others clear): texel i's alpha is
   // not 0.
   void (*opaqueBits)(const uint32_t* from, int n, uint64_t* bits);
+  // n texels stepped through (no step may take a coordinate past 32-bit integers).
+  void (*stepTexels)(const TexelSteps16& steps, int n, uint32_t* to);
 };
 
 enum class PixelRowSet { Plain, Sse2, Avx2 };
@@ -112,6 +123,9 @@ inline void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
 }
 inline void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
   PixelRows().opaqueBits(from, n, bits);
+}
+inline void StepTexels(const TexelSteps16& steps, int n, uint32_t* to) {
+  PixelRows().stepTexels(steps, n, to);
 }
 
 template <SDL_BlendMode Mode>

@@ -157,10 +157,36 @@ NAKRULEN_AVX2 void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
   }
 }
 
+// Eight texels at a time, their places worked out side by side and gathered.
+NAKRULEN_AVX2 void StepTexels(const TexelSteps16& s, int n, uint32_t* to) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i x = _mm256_add_epi32(_mm256_set1_epi32(s.x), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s.dx)));
+  __m256i y = _mm256_add_epi32(_mm256_set1_epi32(s.y), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(s.dy)));
+  const __m256i stepX = _mm256_set1_epi32(s.dx * 8), stepY = _mm256_set1_epi32(s.dy * 8);
+  const __m256i zero = _mm256_setzero_si256(), lastX = _mm256_set1_epi32(s.lastX),
+                lastY = _mm256_set1_epi32(s.lastY), width = _mm256_set1_epi32(s.width);
+  const int* texels = reinterpret_cast<const int*>(s.texels);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(x, 16), zero), lastX);
+    const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(y, 16), zero), lastY);
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, width), tx);
+    Store(to + i, _mm256_i32gather_epi32(texels, at, 4));
+    x = _mm256_add_epi32(x, stepX);
+    y = _mm256_add_epi32(y, stepY);
+  }
+  if (i < n) {
+    TexelSteps16 rest = s;
+    rest.x = s.x + i * s.dx;
+    rest.y = s.y + i * s.dy;
+    plain::StepTexels(rest, n - i, to + i);
+  }
+}
+
 #undef NAKRULEN_AVX2
 
-const PixelRowFunctions kRows = {"AVX2", FillRow,    PrepareRow,    BlendRow,  BlendFillRow,
-                                 AddRow, AddFillRow, CopyOpaqueRow, OpaqueBits};
+const PixelRowFunctions kRows = {"AVX2", FillRow,    PrepareRow,    BlendRow,   BlendFillRow,
+                                 AddRow, AddFillRow, CopyOpaqueRow, OpaqueBits, StepTexels};
 
 }  // namespace
 #endif

@@ -159,10 +159,8 @@ void RasterPoint(const Band& band, const QuadFrame& f, const TexelMap& m, std::v
     const int n = last - first;
     if (n <= 0) continue;
     uint32_t* texels = row.data();
-    for (int i = 0; i < n; ++i, xi += dxi, yi += dyi) {
-      const int32_t tx = std::clamp(xi >> 16, 0, lastX), ty = std::clamp(yi >> 16, 0, lastY);
-      texels[i] = m.texels[ty * m.width + tx];
-    }
+    const TexelSteps16 steps{m.texels, m.width, lastX, lastY, xi, yi, dxi, dyi};
+    StepTexels(steps, n, texels);
     PutRow<Mode>(span.row + first, texels, n);
   }
 }
