@@ -161,7 +161,7 @@ class SdlDevice final : public gfx::Device {
   Result PresentToSurface();
   Result PresentWithRenderer();
   // The changed rows of the back buffer into the window's surface, as the layout places them;
-  // the window's rectangles written are left in rects.
+  // the window's rectangles written are left in rects (the present sends the one around them).
   bool WriteChangedRows(SDL_Surface* shown, const PresentLayout& layout,
                         std::vector<SDL_Rect>& rects);
 

@@ -66,15 +66,19 @@ Result SdlDevice::PresentToSurface() {
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else if (!presentRects_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(),
-                                 static_cast<int>(presentRects_.size()));
+    // One rectangle from the first row written to the last: the window system takes it in
+    // one request, so that nobody reading the window (a screenshot) sees half a frame. The
+    // rows between hold the last picture, which the window shows already.
+    SDL_Rect hull = presentRects_.front();
+    for (const SDL_Rect& rect : presentRects_) SDL_UnionRect(&hull, &rect, &hull);
+    SDL_UpdateWindowSurfaceRects(window_, &hull, 1);
   }
   return Ok;
 }
 
 bool SdlDevice::WriteChangedRows(SDL_Surface* shown, const PresentLayout& layout,
                                  std::vector<SDL_Rect>& rects) {
-  // Rows a few apart go as one rectangle: each rectangle is a request to the window system.
+  // Rows a few apart are written as one run: fewer copies.
   constexpr int kGap = 8;
   if (layout.Covers(shown->w, shown->h) && layout.wholeScale == 1 && layout.Whole()) {  // its own pixels
     changes_.ForEachRun([&](int first, int end) {
