@@ -159,6 +159,7 @@ void BandedFrame::FindShownColumns(const BandDraws& list, int top, int bottom) {
   // Every row of every draw: none to begin with (a draw that does not reach a row draws
   // nothing there anyway).
   columns_.assign(n * 2 * BandRows, 0);
+  covered_.Reset(width_);
   for (int y = top; y < bottom; ++y) {
     const int row = y - top;
     covered_.Clear();
@@ -175,7 +176,7 @@ void BandedFrame::FindShownColumns(const BandDraws& list, int top, int bottom) {
       shown[0] = static_cast<int16_t>(whole ? 0 : first);
       shown[1] = static_cast<int16_t>(whole ? width_ : last);
       AddReplacedSpans(draw, y, x0, x1, covered_);
-      if (covered_.Covers(0, width_)) break;  // nothing before shows
+      if (covered_.CoversAll()) break;  // nothing before shows
     }
   }
 }

@@ -134,16 +134,6 @@ namespace {
 
 constexpr int kMaxBits = 4096;  // a row of the largest back buffer
 
-// The first bit at or after `from` and before `end` that is set (or clear); end when none is.
-int NextBit(const uint64_t* bits, int end, int from, bool set) {
-  for (int word = from / 64; word * 64 < end; ++word) {
-    uint64_t w = set ? bits[word] : ~bits[word];
-    if (word == from / 64) w &= ~uint64_t{0} << (from % 64);
-    if (w != 0) return std::min(end, word * 64 + std::countr_zero(w));
-  }
-  return end;
-}
-
 // The columns [x, x + w) on row y of a rectangle at (x, top), h tall, within the width.
 bool RectReach(int x, int top, int w, int h, int y, int width, int& x0, int& x1) {
   if (y < top || y >= top + h) return false;
@@ -187,12 +177,7 @@ void AddReplacedSpans(const Draw& draw, int y, int x0, int x1, CoveredSpans& cov
         OpaqueBits(blit->pixels + static_cast<size_t>(y - blit->y) * blit->pitch + (x0 - blit->x),
                    n, found);
       }
-      const int end = start + n;
-      for (int at = NextBit(bits, end, start, true); at < end;) {
-        const int stop = NextBit(bits, end, at, false);
-        covered.Add(x0 + (at - start), x0 + (stop - start));
-        at = NextBit(bits, end, stop, true);
-      }
+      covered.Add(bits, start, x0, n);
     }
   } else if (const auto* stretch = std::get_if<StretchDraw>(&draw)) {
     if (stretch->mode == SDL_BLENDMODE_NONE) covered.Add(x0, x1);
