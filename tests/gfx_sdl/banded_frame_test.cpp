@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/object_pool.h"
+#include "game/random.h"
 #include "scenes/backdrop.h"
 #include "scenes/play.h"
 #include "scenes/sequencer.h"
@@ -64,7 +65,7 @@ void SceneStart() {
   std::memset(&ObjectPool, 0, sizeof ObjectPool);
   ResetObjectPool();
   InputState = {};
-  std::srand(1);
+  rng::srand(1);
 }
 
 // The scenes' state for each frame.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/object_pool.h"
+#include "game/random.h"
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
@@ -214,7 +215,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
   playState = GameOver;
   fadeLevel = 0;
   backdropCycle = 0;
-  std::srand(1);
+  rng::srand(1);
   long_game::Build(1);
   UpdateObjects();  // one step's moves: the pool as a step leaves it
   std::snprintf(scoreText, sizeof scoreText, "%s", kScore);
