@@ -20,7 +20,8 @@ inline std::filesystem::path GeneratorPath() {
 inline const std::vector<std::string>& GeneratedNames() {
   static const std::vector<std::string> names = {
       "image.bmp",   "icon.ico", "icon-32.bmp", "icon-16.bmp", "icon-32.png", "icon-16.png",
-      "piko.wav",    "ban.wav",  "syu.wav",     "gogo.wav",    "ga.wav"};
+      "piko.wav",    "ban.wav",  "syu.wav",     "gogo.wav",    "ga.wav",
+      "icon-192.png", "icon-512.png"};
   return names;
 }
 

@@ -1,5 +1,6 @@
 // The icon in its three forms: the icon file with both sizes, the BMPs the window loads and
-// the PNGs of the desktop entry, all holding the same pictures.
+// the PNGs of the desktop entry, all holding the same pictures; and the web page's large
+// PNGs, the 32-pixel picture enlarged.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -106,6 +107,23 @@ TEST(Icon, PngsAreValidAndShowTheSamePictures) {
     EXPECT_EQ(png->width, bmp.width);
     EXPECT_EQ(png->height, bmp.height);
     EXPECT_TRUE(png->texels == bmp.texels);
+  }
+}
+
+TEST(Icon, LargePngsAreThe32PixelPictureEnlarged) {
+  const Picture small = IconBmp(32);
+  for (int size : {192, 512}) {
+    SCOPED_TRACE(size);
+    const auto png =
+        DecodeStoredPng(ReadFile(ResDir() / ("icon-" + std::to_string(size) + ".png")));
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, size);
+    ASSERT_EQ(png->height, size);
+    const int factor = size / 32;
+    int unlike = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) unlike += !(png->At(x, y) == small.At(x / factor, y / factor));
+    EXPECT_EQ(unlike, 0);
   }
 }
 

@@ -29,3 +29,5 @@ Canvas PiranhaPicture(int frame);
 
 Canvas BuildSheet();
 Canvas MakeIcon(int size);  // 32 or 16
+// The 32 x 32 icon enlarged to size (a multiple of 32), each of its pixels a square block.
+Canvas MakeEnlargedIcon(int size);

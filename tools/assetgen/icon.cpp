@@ -1,4 +1,5 @@
-// The program icon: the submarine on a square of sea, 32 x 32 and 16 x 16.
+// The program icon: the submarine on a square of sea, 32 x 32 and 16 x 16, and the 32 x 32
+// one enlarged for the web page's manifest.
 #include "tools/assetgen/art.h"
 
 namespace {
@@ -61,5 +62,15 @@ Canvas MakeIcon(int size) {
   } else {
     DrawGrid(icon, 1, 4, kIconSub16);
   }
+  return icon;
+}
+
+Canvas MakeEnlargedIcon(int size) {
+  const Canvas small = MakeIcon(32);
+  if (size % 32 != 0 || size <= 0) Fail("an enlarged icon is a whole multiple of 32 pixels");
+  const int factor = size / 32;
+  Canvas icon(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) icon.Set(x, y, small.Get(x / factor, y / factor));
   return icon;
 }

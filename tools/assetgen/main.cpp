@@ -23,6 +23,8 @@ std::vector<std::pair<std::string, Bytes>> BuildAll() {
       {"icon-16.bmp", EncodeBmp(icon16)},
       {"icon-32.png", EncodePng(icon32)},
       {"icon-16.png", EncodePng(icon16)},
+      {"icon-192.png", EncodePng(MakeEnlargedIcon(192))},  // the web page's manifest
+      {"icon-512.png", EncodePng(MakeEnlargedIcon(512))},
       {"piko.wav", EncodeWav(MakePiko(), kSampleRate)},
       {"ban.wav", EncodeWav(MakeBan(), kSampleRate)},
       {"syu.wav", EncodeWav(MakeSyu(), kSampleRate)},
