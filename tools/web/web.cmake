@@ -86,8 +86,26 @@ add_custom_target(nakrulen-web-font DEPENDS ${web_font})
 # A font left by an earlier build under the original's name would go into the page too.
 file(REMOVE ${CMAKE_BINARY_DIR}/fonts/ipag.ttf)
 
-# The page's icon is the game's.
+# The page's icon is the game's; the manifest, which lets a phone put the game on its home
+# screen, has the large ones, made small (tools/web/recompress_png.py).
 configure_file(${CMAKE_SOURCE_DIR}/res/icon-32.png ${CMAKE_BINARY_DIR}/icon-32.png COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/tools/web/nakrulen.webmanifest
+               ${CMAKE_BINARY_DIR}/nakrulen.webmanifest COPYONLY)
+set(web_large_icons)
+foreach(size 192 512)
+  set(icon ${CMAKE_BINARY_DIR}/icon-${size}.png)
+  add_custom_command(
+    OUTPUT ${icon}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/recompress_png.py
+            ${CMAKE_SOURCE_DIR}/res/icon-${size}.png ${icon}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/recompress_png.py ${CMAKE_SOURCE_DIR}/res/icon-${size}.png
+    VERBATIM)
+  list(APPEND web_large_icons ${icon})
+endforeach()
+add_custom_target(nakrulen-web-icons ALL DEPENDS ${web_large_icons})
+# The page's touch controls.
+configure_file(${CMAKE_SOURCE_DIR}/tools/web/touch.js ${CMAKE_BINARY_DIR}/nakrulen-touch.js
+               COPYONLY)
 
 # The game's page: our own shell around the canvas, the data preloaded.
 set(web_data ${NAKRULEN_GAME_DATA})
@@ -111,3 +129,17 @@ add_dependencies(nakrulen nakrulen-web-font)
 set_property(TARGET nakrulen APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/tools/web/shell.html
              ${CMAKE_SOURCE_DIR}/tools/web/web.cmake ${web_font})
+
+# The service worker that keeps the page's own files for playing offline, its cache named
+# after their contents; made after every build (it is rewritten only when one of them changed).
+set(web_page_files nakrulen.html nakrulen.js nakrulen.wasm nakrulen.data nakrulen-touch.js
+                   nakrulen.webmanifest icon-32.png icon-192.png icon-512.png
+                   fonts/IPA_Font_License.txt)
+add_custom_target(nakrulen-service-worker ALL
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_BINARY_DIR}
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/tools/web/service_worker.js
+          "-DPAGE_FILES=${web_page_files}" -DOUTPUT=${CMAKE_BINARY_DIR}/nakrulen-sw.js
+          -P ${CMAKE_SOURCE_DIR}/tools/web/service_worker.cmake
+  COMMENT "Writing the page's service worker"
+  VERBATIM)
+add_dependencies(nakrulen-service-worker nakrulen nakrulen-web-icons)
