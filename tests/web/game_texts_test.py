@@ -17,8 +17,8 @@ ASCII = set(game_texts.PRINTABLE_ASCII)
 CASES = [
     # "画面" split between two literals in the middle of its first character.
     ("literals side by side are one", 'f("\\x89" /* a comment */ "\\xE6\\x96\\xCA");', "画面"),
-    ("the UTF-8 text of a comment is not drawn", '// "ウィンドウ"\n/* "撃沈" */ f("\\x82\\xA2");',
-     "い"),
+    ("the UTF-8 text of a comment is not drawn",
+     '// "ウィンドウ"\n/* "撃沈" */ f("\\x82\\xA2");', "い"),
     ("a quote as a character literal opens no string",
      "char q = '\"'; f(\"\\x82\\xA0\"); char e = '\\'';", "あ"),
     ("a digit separator is no character literal", 'int n = 1\'000; f("\\x81\\x40%d");', "\u3000"),
@@ -31,7 +31,8 @@ CASES = [
 
 # (what, source, what the error says)
 ERRORS = [
-    ("bytes that are not CP932", 'int a;\nf("\\xEF\\xBF\\xBD");', "a.cpp:2: a literal that is not CP932"),
+    ("bytes that are not CP932", 'int a;\nf("\\xEF\\xBF\\xBD");',
+     "a.cpp:2: a literal that is not CP932"),
     ("a character cut off at the end of the literals", 'f("\\x82");', "a.cpp:1:"),
     ("a hex escape past a byte", 'f("\\x83\\x41A");', "a.cpp: line 1: a bad hex escape"),
     ("a literal that never ends", 'f("abc);\n', "a.cpp: line 1: a literal that never ends"),
@@ -55,7 +56,8 @@ class GameTextsTest(unittest.TestCase):
 
     def test_the_game_has_its_texts(self):
         # The prompt of the title, the sunk line of the game over, the dialog's choices.
-        found = game_texts.characters(game_texts.game_sources(pathlib.Path(__file__).parents[2]))
+        root = pathlib.Path(__file__).resolve().parents[2]
+        found = game_texts.characters(game_texts.game_sources(root))
         for text in ("スペースキーを押してね", "潜水艦撃沈！", "ウィンドウ", "フルスクリーン"):
             self.assertTrue(set(text) <= set(found), text)
 

@@ -20,4 +20,4 @@ fi
 cmake --build "$desktop" --target nakrulen-replay -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" >/dev/null
 /usr/bin/python3 tests/web/font_covers.py build-web "$desktop/nakrulen-replay"
 
-node tests/web/browser_test.mjs build-web
+node tests/web/browser_test.mjs build-web --replay "$desktop/nakrulen-replay"
