@@ -52,8 +52,9 @@ export function serve(folder) {
 
 // Headless Chromium with the DevTools protocol on file descriptors 3 (to it) and 4 (from it).
 export class Browser {
-  // extraArgs: more of Chromium's switches (--disable-software-rasterizer: no WebGL at all).
-  static async launch(extraArgs = []) {
+  // extraArgs: more of Chromium's switches (--disable-software-rasterizer: no WebGL at all);
+  // cpus: the processors (taskset's list, e.g. "2,3") it is kept to, null for all.
+  static async launch(extraArgs = [], { cpus = null } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'nakrulen-chromium-'));
     const args = [
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -66,7 +67,9 @@ export class Browser {
     // temporary folder and leaves it there: give it one inside the profile, which goes.
     const runtime = join(profile, 'runtime');
     mkdirSync(runtime, { mode: 0o700 });
-    const child = spawn(findChromium(), [...args, 'about:blank'], {
+    const command = cpus ? ['taskset', ['-c', cpus, findChromium(), ...args, 'about:blank']]
+      : [findChromium(), [...args, 'about:blank']];
+    const child = spawn(...command, {
       stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
       env: { ...process.env, XDG_RUNTIME_DIR: runtime },
     });
@@ -280,6 +283,7 @@ export class Page {
       KeyZ: { key: 'z', code: 'KeyZ', keyCode: 90, text: 'z' },
       KeyF: { key: 'f', code: 'KeyF', keyCode: 70, text: 'f' },
       ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38 },
+      ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40 },
       Escape: { key: 'Escape', code: 'Escape', keyCode: 27 },
       Enter: { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' },
     };

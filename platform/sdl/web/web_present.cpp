@@ -8,9 +8,11 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl/target.h"
+#include "platform/sdl/web/browser_turn.h"
 
 namespace platform::sdl::target {
 
@@ -25,7 +27,7 @@ EM_JS(int, PutOnCanvas, (const uint32_t* pixels, int width, int height), {
   var shown = Module['webPresent'] || (Module['webPresent'] = {});
   if (shown.canvas !== canvas) {
     shown.canvas = canvas;
-    shown.context = canvas.getContext('2d');
+    shown.context = canvas.getContext('2d', { alpha: false });
     shown.image = null;
   }
   if (!shown.context) return 0;
@@ -40,9 +42,29 @@ EM_JS(int, PutOnCanvas, (const uint32_t* pixels, int width, int height), {
   return 1;
 });
 
-// 0x??RRGGBB to the bytes R, G, B, 255 (a little-endian 0xFFBBGGRR).
+// 0x??RRGGBB to the bytes R, G, B, 255 (a little-endian 0xFFBBGGRR); two pixels at once in
+// 64 bits, which WebAssembly has without SIMD.
 constexpr uint32_t CanvasPixel(uint32_t pixel) {
   return 0xFF000000u | (pixel & 0x0000FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+constexpr uint64_t CanvasPixels(uint64_t two) {
+  return 0xFF000000FF000000ull | (two & 0x0000FF000000FF00ull) |
+         ((two >> 16) & 0x000000FF000000FFull) | ((two & 0x000000FF000000FFull) << 16);
+}
+
+void ToCanvasPixels(const uint8_t* from, uint32_t* to, int width) {
+  int x = 0;
+  for (; x + 2 <= width; x += 2) {
+    uint64_t two;
+    std::memcpy(&two, from + 4 * x, sizeof two);
+    two = CanvasPixels(two);
+    std::memcpy(to + x, &two, sizeof two);
+  }
+  for (; x < width; ++x) {
+    uint32_t one;
+    std::memcpy(&one, from + 4 * x, sizeof one);
+    to[x] = CanvasPixel(one);
+  }
 }
 
 }  // namespace
@@ -58,16 +80,14 @@ bool ShowsFrameItself(SDL_Window* window, SDL_Surface* frame) {
   }
   static std::vector<uint32_t> canvasPixels;  // grows with the first frame of a size only
   canvasPixels.resize(static_cast<size_t>(width) * height);
-  uint32_t* to = canvasPixels.data();
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = static_cast<const uint8_t*>(frame->pixels) +
-                         static_cast<size_t>(y) * frame->pitch;
-    const uint32_t* from = reinterpret_cast<const uint32_t*>(row);
-    for (int x = 0; x < width; ++x) *to++ = CanvasPixel(from[x]);
+    ToCanvasPixels(static_cast<const uint8_t*>(frame->pixels) + static_cast<size_t>(y) * frame->pitch,
+                   canvasPixels.data() + static_cast<size_t>(y) * width, width);
   }
   if (!PutOnCanvas(canvasPixels.data(), width, height)) return false;
-  // As SDL does after each frame it shows: the browser gets its turn to show it.
-  if (SDL_GetHintBoolean(SDL_HINT_EMSCRIPTEN_ASYNCIFY, SDL_TRUE)) emscripten_sleep(0);
+  // The browser shows the frame at its next turn: the game's wait for its next step, or now
+  // where it has not waited for a while.
+  GiveBrowserItsTurnIfDue();
   return true;
 }
 

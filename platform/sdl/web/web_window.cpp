@@ -10,6 +10,7 @@
 
 #include "platform/sdl/clock/sdl_clock.h"
 #include "platform/sdl/target.h"
+#include "platform/sdl/web/browser_turn.h"
 #include "platform/sdl/window/message_queue.h"
 
 namespace platform::sdl::target {
@@ -77,7 +78,7 @@ bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
       if (waited >= timeoutMs) return false;
       slice = std::min(timeoutMs - waited, kSliceMs);
     }
-    emscripten_sleep(slice);
+    SleepForBrowser(slice);
   }
 }
 
