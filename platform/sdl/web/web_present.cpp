@@ -3,7 +3,7 @@
 // in JavaScript into an image, a pass over the image setting every alpha, and the image put
 // on the canvas. Here the back buffer is turned into the canvas's own byte order (red, green,
 // blue, opaque alpha) in one pass into a buffer of ours, and that buffer, seen in place in
-// the WebAssembly memory, goes onto the canvas with one putImageData.
+// the WebAssembly memory, goes onto the (opaque) canvas with one putImageData.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -80,8 +80,9 @@ bool ShowsFrameItself(SDL_Window* window, SDL_Surface* frame) {
   }
   static std::vector<uint32_t> canvasPixels;  // grows with the first frame of a size only
   canvasPixels.resize(static_cast<size_t>(width) * height);
+  const uint8_t* rows = static_cast<const uint8_t*>(frame->pixels);
   for (int y = 0; y < height; ++y) {
-    ToCanvasPixels(static_cast<const uint8_t*>(frame->pixels) + static_cast<size_t>(y) * frame->pitch,
+    ToCanvasPixels(rows + static_cast<size_t>(y) * frame->pitch,
                    canvasPixels.data() + static_cast<size_t>(y) * width, width);
   }
   if (!PutOnCanvas(canvasPixels.data(), width, height)) return false;
