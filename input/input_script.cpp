@@ -16,8 +16,10 @@ namespace key = platform::key;
 
 constexpr char kSeedWord[] = "seed:";
 
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A UTF-8 byte-order mark, which some editors put at the start of a file (bytes, not a text:
+// the game's literals are Shift-JIS).
+constexpr char kByteOrderMarkBytes[] = {'\xEF', '\xBB', '\xBF'};
+constexpr std::string_view kByteOrderMark(kByteOrderMarkBytes, sizeof kByteOrderMarkBytes);
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+struct SDL_Surface;
+struct SDL_Window;
+
 namespace platform::sdl {
 
 class MessageQueue;
@@ -42,6 +45,12 @@ void CatchQuitSignals();
 void ReleaseQuitSignals();
 // How many of those signals have come so far.
 uint32_t QuitSignalsCaught();
+
+// Shows a software device's frame (its back buffer: 32-bit pixels, red in bits 16 to 23, green
+// in 8 to 15, blue in 0 to 7) in the window by the target's own means: true when it did (a
+// browser: straight onto the canvas, whose pixels are the window's), false where the window's
+// surface is to show it (the desktop, or a frame not of the window's size).
+bool ShowsFrameItself(SDL_Window* window, SDL_Surface* frame);
 
 }  // namespace target
 }  // namespace platform::sdl

@@ -119,6 +119,23 @@ TEST(Icon, PngsAreValidAndShowTheArtEnlargedByWholeNumbers) {
   }
 }
 
+TEST(Icon, LargePngsAreThe32PixelPictureEnlarged) {
+  const Picture small = IconBmp(32);
+  for (int size : {192, 512}) {
+    SCOPED_TRACE(size);
+    const auto png =
+        DecodeStoredPng(ReadFile(ResDir() / ("icon-" + std::to_string(size) + ".png")));
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, size);
+    ASSERT_EQ(png->height, size);
+    const int factor = size / 32;
+    int unlike = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) unlike += !(png->At(x, y) == small.At(x / factor, y / factor));
+    EXPECT_EQ(unlike, 0);
+  }
+}
+
 TEST(Icon, IcoHoldsBoth24BitImagesWithMasks) {
   const Bytes ico = ReadFile(ResDir() / "icon.ico");
   ASSERT_GE(ico.size(), 6u + 2 * 16u);

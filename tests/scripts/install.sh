@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
 id=io.github.nakrulen.Nakrulen
-icon_sizes=(16 32 48 64 128 256)
+icon_sizes=(16 32 48 64 128 192 256 512)
 expected=(
   games/nakrulen games/nakrulen-replay
   "share/applications/$id.desktop"

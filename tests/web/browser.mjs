@@ -27,6 +27,7 @@ export function findChromium() {
 const contentTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves a folder on 127.0.0.1 at a free port; resolves to { url, close }.
@@ -51,19 +52,24 @@ export function serve(folder) {
 
 // Headless Chromium with the DevTools protocol on file descriptors 3 (to it) and 4 (from it).
 export class Browser {
-  static async launch() {
+  // extraArgs: more of Chromium's switches (--disable-software-rasterizer: no WebGL at all);
+  // cpus: the processors (taskset's list, e.g. "2,3") it is kept to, null for all.
+  static async launch(extraArgs = [], { cpus = null } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'nakrulen-chromium-'));
     const args = [
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       `--user-data-dir=${profile}`, '--remote-debugging-pipe', '--window-size=800,800',
+      ...extraArgs,
     ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     // Where no session gives it a runtime folder, the sound server's client makes one in the
     // temporary folder and leaves it there: give it one inside the profile, which goes.
     const runtime = join(profile, 'runtime');
     mkdirSync(runtime, { mode: 0o700 });
-    const child = spawn(findChromium(), [...args, 'about:blank'], {
+    const command = cpus ? ['taskset', ['-c', cpus, findChromium(), ...args, 'about:blank']]
+      : [findChromium(), [...args, 'about:blank']];
+    const child = spawn(...command, {
       stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
       env: { ...process.env, XDG_RUNTIME_DIR: runtime },
     });
@@ -125,14 +131,15 @@ export class Browser {
   }
 
   // The CPU seconds (user and system) so far of this browser's processes of a type
-  // ('renderer', 'gpu-process'), from /proc.
+  // ('renderer', 'gpu-process'; null: every process of it, the browser's own too), from /proc.
   cpuSeconds(type) {
     const ticks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
     let total = 0;
     for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
       try {
         const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-        if (!command.includes(`--type=${type}`) || !command.includes(this.profile)) continue;
+        if (!command.includes(this.profile)) continue;
+        if (type !== null && !command.includes(`--type=${type}`)) continue;
         const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
         const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
         total += (Number(fields[11]) + Number(fields[12])) / ticks;  // utime, stime
@@ -162,6 +169,7 @@ export class Page {
     this.targetId = targetId;
     this.console = [];  // { type, text }
     this.errors = [];   // what the browser reported as an error
+    this.fingers = [];  // the ids of the fingers on the screen (touch)
   }
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
@@ -174,6 +182,34 @@ export class Page {
     await this.send('Emulation.setFocusEmulationEnabled', { enabled: true });
     await this.send('Emulation.setDeviceMetricsOverride',
       { width: 800, height: 800, deviceScaleFactor: 1, mobile: false });
+  }
+
+  // A phone's screen of width x height CSS pixels (three device pixels each), touch only.
+  async emulatePhone(width, height) {
+    await this.send('Emulation.setDeviceMetricsOverride', {
+      width, height, deviceScaleFactor: 3, mobile: true,
+      screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 }
+        : { type: 'portraitPrimary', angle: 0 },
+    });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // The fingers on the screen after a change: points [{ x, y, id }], every finger still down
+  // (one missing since the last call is lifted; none: all are).
+  touch(points) {
+    const type = points.length === 0 ? 'touchEnd'
+      : points.some((point) => !this.fingers.includes(point.id)) ? 'touchStart' : 'touchMove';
+    this.fingers = points.map((point) => point.id);
+    return this.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(({ x, y, id }) => ({ x, y, id, radiusX: 4, radiusY: 4 })),
+    });
+  }
+
+  // A finger on x, y for ms milliseconds, alone.
+  async tap(x, y, ms = 150) {
+    await this.touch([{ x, y, id: 1 }]);
+    await sleep(ms);
+    await this.touch([]);
   }
 
   event({ method, params }) {
@@ -247,6 +283,7 @@ export class Page {
       KeyZ: { key: 'z', code: 'KeyZ', keyCode: 90, text: 'z' },
       KeyF: { key: 'f', code: 'KeyF', keyCode: 70, text: 'f' },
       ArrowUp: { key: 'ArrowUp', code: 'ArrowUp', keyCode: 38 },
+      ArrowDown: { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40 },
       Escape: { key: 'Escape', code: 'Escape', keyCode: 27 },
       Enter: { key: 'Enter', code: 'Enter', keyCode: 13, text: '\r' },
     };
@@ -261,10 +298,11 @@ export class Page {
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
   }
 
-  // A screenshot of a page rectangle: { width, height, png, pixel(x, y) -> [r, g, b] }.
+  // A screenshot of a page rectangle, scaled by clip.scale (1 when not given):
+  // { width, height, png, pixel(x, y) -> [r, g, b] }.
   async screenshot(clip) {
     const { data } = await this.send('Page.captureScreenshot',
-      { format: 'png', clip: { ...clip, scale: 1 }, captureBeyondViewport: false });
+      { format: 'png', clip: { scale: 1, ...clip }, captureBeyondViewport: false });
     const png = Buffer.from(data, 'base64');
     return { png, ...decodePng(png) };
   }

@@ -32,8 +32,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
 # build dependencies that debian/control lists, which it installs with apt-get build-dep).
 DEB_BUILD_PACKAGES=(build-essential dpkg-dev debhelper lintian)
 # What tools/web/build.sh needs to build the browser build (it makes SDL2, SDL2_ttf and
-# FreeType from their Debian sources, so apt-get source needs dpkg-dev).
-WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic)
+# FreeType from their Debian sources, so apt-get source needs dpkg-dev; fonttools cuts the
+# font down to the game's characters).
+WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic fonttools)
 # What the browser test needs on top of that: the browser (Node.js, which drives it, comes
 # with emscripten).
 WEB_TEST_PACKAGES=(chromium)

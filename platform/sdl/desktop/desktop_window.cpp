@@ -18,6 +18,8 @@ void VideoStarted() { LetGoneWindowWakeupsPass(); }
 
 bool ShowsFullScreenItself(bool) { return false; }
 
+bool ShowsFrameItself(SDL_Window*, SDL_Surface*) { return false; }
+
 bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
   // The game counts in whole milliseconds of its clock: the wait ends as the clock reaches
   // the deadline, not up to a millisecond after it. SDL's own wait is asked for one

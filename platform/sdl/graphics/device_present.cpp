@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/sdl/graphics/device.h"
+#include "platform/sdl/target.h"
 #include "platform/sdl/window/window_layout.h"
 
 namespace platform::sdl {
@@ -31,6 +32,7 @@ Result SdlDevice::Present() {
     FlushDraws();
     SDL_RenderFlush(renderer_);
     if (window_ == nullptr) return Ok;
+    if (target::ShowsFrameItself(window_, surface_)) return Ok;  // a browser's canvas
     return PresentToSurface();
   }
   return PresentWithRenderer();

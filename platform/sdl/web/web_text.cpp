@@ -1,5 +1,6 @@
-// The text services in the browser: the IPAGothic file bundled with the page (its licence
-// text beside it) for every face, Japanese or not. The CP932 codes Emscripten's C library
+// The text services in the browser: the font bundled with the page (IPAGothic cut down to the
+// game's characters, tools/web/make_font.py; its licence beside it) for every face, Japanese
+// or not. The CP932 codes Emscripten's C library
 // lacks come from a table generated at build time (tools/web/cp932_gaps.py).
 #include <sys/stat.h>
 
@@ -10,7 +11,7 @@
 namespace platform::sdl {
 
 namespace {
-constexpr char kBundledFont[] = "/fonts/ipag.ttf";
+constexpr char kBundledFont[] = "/fonts/nakrulen-gothic.ttf";
 }  // namespace
 
 std::string FindJapaneseFont(const std::string&, bool) {

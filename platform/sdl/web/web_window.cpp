@@ -2,41 +2,65 @@
 // while the game's code is not running, so every wait gives it the thread through Asyncify's
 // sleep: the frame loop's wait for messages (here), and SDL's own delays, which there are that
 // sleep (the modal dialog's event wait, and each presented frame). Full screen is the
-// browser's to give.
+// browser's to give, to the page's element of the canvas.
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 
 #include "platform/sdl/clock/sdl_clock.h"
 #include "platform/sdl/target.h"
+#include "platform/sdl/web/browser_turn.h"
 #include "platform/sdl/window/message_queue.h"
 
 namespace platform::sdl::target {
 
 void VideoStarted() {}  // no X server in a browser
 
-// Asks the browser to show the game's canvas full screen, as large as it fits with its 4:3
-// shape kept (black beside it), or to leave full screen. The window and the canvas keep their
-// pixels: the browser does the scaling. Browsers grant full screen only in answer to an input
-// event, so the request waits for the next one (the key's release) if need be.
-bool ShowsFullScreenItself(bool coversDesktop) {
-  EmscriptenFullscreenChangeEvent status{};
-  if (emscripten_get_fullscreen_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) return coversDesktop;
-  if (!coversDesktop) {
-    if (status.isFullscreen) emscripten_exit_fullscreen();
-    return false;
+namespace {
+
+// Asks the browser to show the page's full-screen element (Module.fullScreenElement: the box
+// of the canvas with whatever the page shows over it; the canvas where the page names none)
+// full screen, or to leave full screen. The canvas keeps its pixels: the page's style sizes
+// it in full screen as everywhere, as large as fits with its 4:3 shape kept. Browsers grant
+// full screen only in answer to an input: at once while the page has had one just now (the
+// key or touch that asked for it), else at the next one.
+EM_JS(void, ShowFullScreen, (int on), {
+  var element = Module['fullScreenElement'] || Module['canvas'];
+  var pending = Module['fullScreenPending'];
+  var inputs = ['keyup', 'mouseup', 'touchend'];
+  if (pending) {
+    inputs.forEach(function (type) { window.removeEventListener(type, pending, true); });
+    Module['fullScreenPending'] = null;
   }
-  if (status.isFullscreen) return true;
-  // Not SDL's full screen: that would give the window the screen's size, and the device
-  // would draw a picture of that size into the canvas.
-  EmscriptenFullscreenStrategy strategy{};
-  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
-  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
-  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-  emscripten_request_fullscreen_strategy("#canvas", EM_TRUE, &strategy);
-  return true;
+  if (!on) {
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
+    return;
+  }
+  if (!element || document.fullscreenElement === element) return;
+  var ask = element.requestFullscreen || element.webkitRequestFullscreen;
+  if (!ask) return;
+  function request() {
+    Module['fullScreenPending'] = null;
+    inputs.forEach(function (type) { window.removeEventListener(type, request, true); });
+    var asked = ask.call(element);
+    if (asked && asked.catch) asked.catch(function () {});  // refused: the page stays
+  }
+  var activation = navigator.userActivation;
+  if (activation && activation.isActive) {
+    request();
+    return;
+  }
+  Module['fullScreenPending'] = request;
+  inputs.forEach(function (type) { window.addEventListener(type, request, true); });
+});
+
+}  // namespace
+
+// The window keeps its size in full screen too: the browser shows it there.
+bool ShowsFullScreenItself(bool coversDesktop) {
+  ShowFullScreen(coversDesktop ? 1 : 0);
+  return coversDesktop;
 }
 
 bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
@@ -55,7 +79,7 @@ bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
       if (waited >= timeoutMs) return false;
       slice = std::min(timeoutMs - waited, kSliceMs);
     }
-    emscripten_sleep(slice);
+    SleepForBrowser(slice);
   }
 }
 
