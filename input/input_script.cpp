@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/key_codes.h"
+#include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
 namespace inputscript {
@@ -159,8 +160,12 @@ bool ParseInputScript(const std::string& text, InputScript& script, std::string&
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
   int reason = 0;
   if (platform::ReadWholeFile(path.c_str(), MaxScriptBytes, text, reason)) return true;
-  error = reason == EFBIG ? "larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB"
-                          : std::strerror(reason);
+  if (reason == EFBIG)
+    error = "larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB";
+  else if (reason == platform::NotRegularFile)
+    error = "not a regular file";
+  else
+    error = std::strerror(reason);
   return false;
 }
 

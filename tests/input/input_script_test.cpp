@@ -150,6 +150,8 @@ TEST(InputScript, ReadingAFileSaysWhyItCannot) {
   EXPECT_TRUE(text.empty());
   EXPECT_FALSE(inputscript::ReadScriptFile((dir / "missing.txt").string(), text, error));
   EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(inputscript::ReadScriptFile("/dev/zero", text, error));
+  EXPECT_EQ(error, "not a regular file");
 }
 
 // ---- The poll's key state hook ---------------------------------------------------------
