@@ -46,9 +46,9 @@ fs::path PrefixAbove(const fs::path& folder, const fs::path& tail) {
   return prefix;
 }
 
-bool HoldsRes(const fs::path& folder) {
+bool HoldsData(const fs::path& folder, const fs::path& dataFile) {
   std::error_code error;
-  return fs::is_directory(folder / "res", error);
+  return fs::is_regular_file(folder / dataFile, error);
 }
 
 }  // namespace
@@ -71,9 +71,9 @@ std::vector<fs::path> Candidates(const fs::path& workingDir, const fs::path& exe
   return list;
 }
 
-fs::path FindDataDir(const std::vector<fs::path>& candidates) {
+fs::path FindDataDir(const std::vector<fs::path>& candidates, const fs::path& dataFile) {
   for (const fs::path& folder : candidates)
-    if (HoldsRes(folder)) return folder;
+    if (HoldsData(folder, dataFile)) return folder;
   return {};
 }
 

@@ -27,8 +27,12 @@ std::vector<std::filesystem::path> Candidates(const std::filesystem::path& worki
                                               const std::filesystem::path& installedDataDir,
                                               const InstallLayout& layout = {});
 
-// The first candidate holding a res/ folder; empty when none does.
-std::filesystem::path FindDataDir(const std::vector<std::filesystem::path>& candidates);
+// The first candidate that holds the game's data: dataFile (its path below the folder, e.g.
+// "res/image.bmp") as a regular file, or a link to one. A res/ folder alone is not enough:
+// an empty or unrelated one (any folder may have a res/) is passed over. Empty when none
+// holds it.
+std::filesystem::path FindDataDir(const std::vector<std::filesystem::path>& candidates,
+                                  const std::filesystem::path& dataFile);
 
 // The folder of the running executable: /proc/self/exe where it exists, else found from
 // argv[0] as below. Empty when unknown.

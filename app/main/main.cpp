@@ -23,11 +23,16 @@
 #ifndef NAKRULEN_RELATIVE_DATA_DIR
 #define NAKRULEN_RELATIVE_DATA_DIR "share/nakrulen"
 #endif
+// The data file that tells the folder of the game's data: the sprite sheet.
+#ifndef NAKRULEN_SPRITE_SHEET
+#define NAKRULEN_SPRITE_SHEET "res/image.bmp"
+#endif
 
 int main(int argc, char** argv) {
   const CommandLineResult commandLine = ParseCommandLine(argc, argv, gameOptions);
   if (commandLine.outcome != CommandLineOutcome::Run) return cli::Emit(commandLine);
-  // The game opens "res/..." from the working directory: start in the folder that has it.
+  // The game opens "res/..." from the working directory: start in the folder that has its
+  // data.
   std::error_code error;
   const std::filesystem::path workingDir = std::filesystem::current_path(error);
   // Files named on the command line stay those of the folder the game was started in.
@@ -40,9 +45,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
     return cli::BadUseStatus;
   }
-  const std::filesystem::path dataDir = datadir::FindDataDir(datadir::Candidates(
-      workingDir, datadir::ExecutableDir(argv[0]), NAKRULEN_DATA_DIR,
-      {.gamesDir = NAKRULEN_RELATIVE_GAMES_DIR, .dataDir = NAKRULEN_RELATIVE_DATA_DIR}));
+  const std::filesystem::path dataDir = datadir::FindDataDir(
+      datadir::Candidates(
+          workingDir, datadir::ExecutableDir(argv[0]), NAKRULEN_DATA_DIR,
+          {.gamesDir = NAKRULEN_RELATIVE_GAMES_DIR, .dataDir = NAKRULEN_RELATIVE_DATA_DIR}),
+      NAKRULEN_SPRITE_SHEET);
   if (dataDir.empty()) {
     std::fputs(
         "nakrulen: no res/ folder in the working directory; start the game from its folder\n",
