@@ -11,6 +11,7 @@
 #include "platform/sdl/com/sdl_com.h"
 #include "platform/sdl/cursor/sdl_cursor.h"
 #include "platform/sdl/dialog/sdl_dialogs.h"
+#include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/target.h"
 #include "platform/sdl/text/messages.h"
 #include "platform/sdl/window/sdl_windows.h"
@@ -63,7 +64,10 @@ class SdlServices final : public SdlPlatform {
   explicit SdlServices(const PlatformOptions& options)
       : programNamed_(options.programName),
         video_(StartVideo()),
-        windows_(video_, options.integerScale, options.iconFiles),
+        // A user who picks the software renderer gets no OpenGL at all: not even the
+        // window is made for it, so no GL driver is loaded.
+        windows_(video_, options.integerScale, options.iconFiles,
+                 ChosenRenderer(options.rendererVariable) != RendererChoice::Software),
         dialogs_(video_, windows_.Queue()),
         cursor_(windows_.Windows(), video_),
         graphics_(SdlGraphics::Devices::Windowed, options.rendererVariable) {}

@@ -37,9 +37,10 @@ SDL_Window* WindowFromHandle(WindowHandle window) {
 }
 
 WindowSystem::WindowSystem(bool videoAvailable, bool wholeNumbersOnly,
-                           std::map<int32_t, std::string> iconFiles)
+                           std::map<int32_t, std::string> iconFiles, bool forOpenGl)
     : video_(videoAvailable),
       wholeNumbersOnly_(wholeNumbersOnly),
+      forOpenGl_(forOpenGl),
       iconFiles_(std::move(iconFiles)) {
   current_ = this;
 }
@@ -93,9 +94,11 @@ WindowHandle WindowSystem::CreateWindow(const char* className, const char* title
   uint32_t flags = SDL_WINDOW_HIDDEN | (framed ? 0 : SDL_WINDOW_BORDERLESS);
   // Made ready for OpenGL where it is available, so that the accelerated renderer the device
   // puts on it does not have to recreate (unmap and map again) the window.
-  SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
-                                        ClampToInt32(int64_t{y} + frame.top), clientWidth,
-                                        clientHeight, flags | SDL_WINDOW_OPENGL);
+  SDL_Window* window =
+      forOpenGl_ ? SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
+                                    ClampToInt32(int64_t{y} + frame.top), clientWidth,
+                                    clientHeight, flags | SDL_WINDOW_OPENGL)
+                 : nullptr;
   if (window == nullptr) {
     window =
         SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
