@@ -1,6 +1,7 @@
 // The game's program entry: the real platform over SDL, then the game's own entry point.
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "app/app.h"
@@ -8,6 +9,7 @@
 #include "app/demo.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/out_of_memory.h"
 #include "app/resources.h"
 #include "app/window_scale.h"
 #include "platform/sdl/sdl_platform.h"
@@ -28,7 +30,9 @@
 #define NAKRULEN_SPRITE_SHEET "res/image.bmp"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   const CommandLineResult commandLine = ParseCommandLine(argc, argv, gameOptions);
   if (commandLine.outcome != CommandLineOutcome::Run) return cli::Emit(commandLine);
   // The game opens "res/..." from the working directory: start in the folder that has its
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
     if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());
     gameOptions.scale = choice.scale;
   }
-  int exitCode = WinMain(1, 0, "", 1);
+  int exitCode = RunWinMain();
   if (!FinishDemo(demoError)) {
     std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
     exitCode = 1;
@@ -81,4 +85,16 @@ int main(int argc, char** argv) {
   platform::Uninstall();
   sdlPlatform.reset();
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Before the platform is there to show a box, or after it has gone.
+    std::fprintf(stderr, "nakrulen: Error: %s\n", kOutOfMemoryText);
+    return 1;
+  }
 }
