@@ -35,6 +35,7 @@ bool StartVideo() {
   // not through an OpenGL texture.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   std::string reason;
+  target::VideoStarting();
   if (SDL_InitSubSystem(Subsystems) == 0) {
     // Without any display SDL falls back to a driver whose windows nobody can see: a dialog
     // there would wait for ever. Only a user who asks for such a driver gets it.
@@ -45,7 +46,6 @@ bool StartVideo() {
     if (!unseen || (asked != nullptr && *asked != '\0')) {
       // The game reads keys, never text: no input method in between.
       SDL_StopTextInput();
-      target::VideoStarted();
       return true;
     }
     SDL_QuitSubSystem(Subsystems);

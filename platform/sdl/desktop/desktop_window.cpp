@@ -12,7 +12,7 @@
 
 namespace platform::sdl::target {
 
-void VideoStarted() { LetGoneWindowWakeupsPass(); }
+void VideoStarting() { LetGoneWindowWakeupsPass(); }
 
 bool ShowsFullScreenItself(bool) { return false; }
 

@@ -15,7 +15,7 @@
 
 namespace platform::sdl::target {
 
-void VideoStarted() {}  // no X server in a browser
+void VideoStarting() {}  // no X server in a browser
 
 // Asks the browser to show the game's canvas full screen, as large as it fits with its 4:3
 // shape kept (black beside it), or to leave full screen. The window and the canvas keep their
