@@ -56,7 +56,8 @@ int RunProgram(int argc, char** argv) {
       NAKRULEN_SPRITE_SHEET);
   if (dataDir.empty()) {
     std::fputs(
-        "nakrulen: no res/ folder in the working directory; start the game from its folder\n",
+        "nakrulen: no res/image.bmp in the working directory, nor where the game is installed; "
+        "start the game from its folder\n",
         stderr);
   } else if (dataDir != workingDir) {
     std::filesystem::current_path(dataDir, error);
