@@ -55,10 +55,10 @@ int RunProgram(int argc, char** argv) {
           {.gamesDir = NAKRULEN_RELATIVE_GAMES_DIR, .dataDir = NAKRULEN_RELATIVE_DATA_DIR}),
       NAKRULEN_SPRITE_SHEET);
   if (dataDir.empty()) {
-    std::fputs(
-        "nakrulen: no res/image.bmp in the working directory, nor where the game is installed; "
-        "start the game from its folder\n",
-        stderr);
+    std::fprintf(stderr,
+                 "nakrulen: no %s in the working directory, nor where the game is installed; "
+                 "start the game from its folder\n",
+                 NAKRULEN_SPRITE_SHEET);
   } else if (dataDir != workingDir) {
     std::filesystem::current_path(dataDir, error);
   }
