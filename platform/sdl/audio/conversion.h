@@ -14,8 +14,8 @@
 
 namespace platform::sdl {
 
-// The most memory the conversion of one buffer may take: about 45 s of sound at the device's
-// 44100 Hz (its work buffer holds floats), far beyond any effect of the game.
+// The most memory the conversion of one buffer may take: 45 s of sound or more at the
+// device's 44100 Hz (the work buffer holds floats), far beyond any effect of the game.
 constexpr uint64_t MaxConversionBytes = uint64_t{32} << 20;
 
 // The bytes the conversion of `bytes` bytes of this format takes at its largest: SDL's work
