@@ -6,6 +6,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/printable.h"
+#include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
 namespace inputscript {
@@ -219,8 +220,9 @@ std::string WriteInputScript(const InputScript& script) {
 namespace {
 
 std::string ReadError(int reason) {
-  return reason == EFBIG ? "larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB"
-                         : std::strerror(reason);
+  if (reason == EFBIG) return "larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB";
+  if (reason == platform::NotRegularFile) return "not a regular file";
+  return std::strerror(reason);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // within the limits).
 #include "platform/bmp.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <utility>
@@ -56,7 +57,7 @@ struct Layout {
   uint64_t pixelOffset = 0;
 };
 
-bool ReadLayout(const uint8_t* data, size_t size, Layout& layout) {
+bool ReadLayout(const uint8_t* data, size_t size, int64_t maxPixels, Layout& layout) {
   if (size < 18 || data[0] != 'B' || data[1] != 'M') return false;
   const uint64_t headerSize = Little32(data + 14);
   if (14 + headerSize > size) return false;
@@ -112,7 +113,7 @@ bool ReadLayout(const uint8_t* data, size_t size, Layout& layout) {
       return false;
   }
   if (layout.width < 1 || layout.height < 1 || layout.width > MaxBmpSide ||
-      layout.height > MaxBmpSide || layout.width * layout.height > MaxBmpPixels)
+      layout.height > MaxBmpSide || layout.width * layout.height > maxPixels)
     return false;
 
   layout.paletteOffset = headerEnd;
@@ -259,11 +260,11 @@ bool DecodeRunLength(const uint8_t* data, size_t size, const Layout& layout,
 
 }  // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, Image& out) {
+bool DecodeBmp(const uint8_t* data, size_t size, Image& out, int64_t maxPixels) {
   out = Image{};
   if (data == nullptr) return false;
   Layout layout;
-  if (!ReadLayout(data, size, layout)) return false;
+  if (!ReadLayout(data, size, std::min(maxPixels, MaxBmpPixels), layout)) return false;
   std::vector<uint32_t> palette;
   if (!ReadPalette(data, layout, palette)) return false;
   Image image;
@@ -277,15 +278,17 @@ bool DecodeBmp(const uint8_t* data, size_t size, Image& out) {
   return true;
 }
 
-// Larger files cannot hold an image the decoder takes.
-constexpr size_t MaxBmpFileBytes = size_t{300} * 1024 * 1024;
+// Four times the bytes of the largest image loaded at 32 bits a pixel: room enough for any
+// header, palette and gap before the pixels.
+constexpr size_t MaxBmpFileBytes = size_t{16} * 1024 * 1024;
 
 bool LoadBmpFile(const char* fileName, uint32_t colorKey, Image& out) {
   out = Image{};
   std::string bytes;
   int ignored = 0;
   if (!ReadWholeFile(fileName, MaxBmpFileBytes, bytes, ignored) ||
-      !DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out)) {
+      !DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out,
+                 MaxLoadedPixels)) {
     return false;
   }
   if (colorKey != 0) {

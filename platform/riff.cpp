@@ -1,10 +1,11 @@
 #include "platform/riff.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 
 #include "platform/little_endian.h"
+#include "platform/regular_file.h"
 
 namespace platform::riff {
 
@@ -19,17 +20,17 @@ uint64_t ChunkEnd(uint64_t dataOffset, uint32_t size) {
 
 bool Reader::Open(const char* fileName) {
   Close();
-  if (fileName == nullptr) return false;
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (file == nullptr) return false;
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      static_cast<uint64_t>(info.st_size) > static_cast<uint64_t>(LONG_MAX)) {
-    std::fclose(file);
+  uint64_t size = 0;
+  int ignored = 0;
+  const int fd = OpenRegularFile(fileName, size, ignored);
+  if (fd < 0) return false;
+  std::FILE* file = size <= static_cast<uint64_t>(LONG_MAX) ? fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    close(fd);
     return false;
   }
   file_ = file;
-  fileSize_ = static_cast<uint64_t>(info.st_size);
+  fileSize_ = size;
   position_ = 0;
   return true;
 }

@@ -34,7 +34,8 @@ class Reader {
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  // Opens a file for buffered reading at its start; false when it cannot be opened.
+  // Opens a file for buffered reading at its start; false when it cannot be opened or is
+  // not a regular file (platform/regular_file.h).
   bool Open(const char* fileName);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }

@@ -17,6 +17,10 @@
 #ifndef NAKRULEN_RELATIVE_DATA_DIR
 #define NAKRULEN_RELATIVE_DATA_DIR "share/nakrulen"
 #endif
+// The data file that tells the folder of the game's data: the sprite sheet.
+#ifndef NAKRULEN_SPRITE_SHEET
+#define NAKRULEN_SPRITE_SHEET "res/image.bmp"
+#endif
 
 namespace datadir {
 
@@ -58,9 +62,9 @@ fs::path PrefixAbove(const fs::path& folder, const fs::path& tail) {
   return prefix;
 }
 
-bool HoldsRes(const fs::path& folder) {
+bool HoldsData(const fs::path& folder, const fs::path& dataFile) {
   std::error_code error;
-  return fs::is_directory(folder / "res", error);
+  return fs::is_regular_file(folder / dataFile, error);
 }
 
 }  // namespace
@@ -83,17 +87,20 @@ std::vector<fs::path> Candidates(const fs::path& workingDir, const fs::path& exe
   return list;
 }
 
-fs::path FindDataDir(const std::vector<fs::path>& candidates) {
+fs::path FindDataDir(const std::vector<fs::path>& candidates, const fs::path& dataFile) {
   for (const fs::path& folder : candidates)
-    if (HoldsRes(folder)) return folder;
+    if (HoldsData(folder, dataFile)) return folder;
   return {};
 }
 
 fs::path FindProgramDataDir(const fs::path& workingDir, const char* argv0) {
-  return FindDataDir(Candidates(
-      workingDir, ExecutableDir(argv0), NAKRULEN_DATA_DIR,
-      {.gamesDir = NAKRULEN_RELATIVE_GAMES_DIR, .dataDir = NAKRULEN_RELATIVE_DATA_DIR}));
+  return FindDataDir(
+      Candidates(workingDir, ExecutableDir(argv0), NAKRULEN_DATA_DIR,
+                 {.gamesDir = NAKRULEN_RELATIVE_GAMES_DIR, .dataDir = NAKRULEN_RELATIVE_DATA_DIR}),
+      ProgramDataFile());
 }
+
+const char* ProgramDataFile() { return NAKRULEN_SPRITE_SHEET; }
 
 fs::path ExecutableDir(const char* argv0) {
   std::error_code error;

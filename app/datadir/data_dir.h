@@ -27,14 +27,20 @@ std::vector<std::filesystem::path> Candidates(const std::filesystem::path& worki
                                               const std::filesystem::path& installedDataDir,
                                               const InstallLayout& layout = {});
 
-// The first candidate holding a res/ folder; empty when none does.
-std::filesystem::path FindDataDir(const std::vector<std::filesystem::path>& candidates);
+// The first candidate that holds the game's data: dataFile (its path below the folder, e.g.
+// "res/image.bmp") as a regular file, or a link to one. A res/ folder alone is not enough:
+// an empty or unrelated one (any folder may have a res/) is passed over. Empty when none
+// holds it.
+std::filesystem::path FindDataDir(const std::vector<std::filesystem::path>& candidates,
+                                  const std::filesystem::path& dataFile);
 
 // The folder holding res/ for a program of this build (the game, the replay tool) started
 // as argv0 in workingDir: FindDataDir of the Candidates with the configured data folder and
-// install layout this build was made for. Empty when none holds one.
+// install layout this build was made for, and ProgramDataFile. Empty when none holds it.
 std::filesystem::path FindProgramDataDir(const std::filesystem::path& workingDir,
                                          const char* argv0);
+// The data file that tells a folder of this build's data ("res/image.bmp", the sprite sheet).
+const char* ProgramDataFile();
 
 // The folder of the running executable: /proc/self/exe where it exists, else found from
 // argv[0] as below. Empty when unknown.

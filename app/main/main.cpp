@@ -1,6 +1,7 @@
 // The game's program entry: the real platform over SDL, then the game's own entry point.
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "app/app.h"
@@ -8,14 +9,18 @@
 #include "app/demo.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "app/out_of_memory.h"
 #include "app/resources.h"
 #include "app/window_scale.h"
 #include "platform/sdl/sdl_platform.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   const CommandLineResult commandLine = ParseCommandLine(argc, argv, gameOptions);
   if (commandLine.outcome != CommandLineOutcome::Run) return cli::Emit(commandLine);
-  // The game opens "res/..." from the working directory: start in the folder that has it.
+  // The game opens "res/..." from the working directory: start in the folder that has its
+  // data.
   std::error_code error;
   const std::filesystem::path workingDir = std::filesystem::current_path(error);
   // Files named on the command line stay those of the folder the game was started in.
@@ -30,9 +35,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dataDir = datadir::FindProgramDataDir(workingDir, argv[0]);
   if (dataDir.empty()) {
-    std::fputs(
-        "nakrulen: no res/ folder in the working directory; start the game from its folder\n",
-        stderr);
+    std::fprintf(stderr,
+                 "nakrulen: no %s in the working directory, nor where the game is installed; "
+                 "start the game from its folder\n",
+                 datadir::ProgramDataFile());
   } else if (dataDir != workingDir) {
     std::filesystem::current_path(dataDir, error);
   }
@@ -48,7 +54,7 @@ int main(int argc, char** argv) {
     if (!choice.message.empty()) std::fprintf(stderr, "%s\n", choice.message.c_str());
     gameOptions.scale = choice.scale;
   }
-  int exitCode = WinMain(1, 0, "", 1);
+  int exitCode = RunWinMain();
   if (!FinishDemo(demoError)) {
     if (!demoError.empty())
       std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
@@ -61,4 +67,16 @@ int main(int argc, char** argv) {
   platform::Uninstall();
   sdlPlatform.reset();
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Before the platform is there to show a box, or after it has gone.
+    std::fprintf(stderr, "nakrulen: Error: %s\n", kOutOfMemoryText);
+    return 1;
+  }
 }

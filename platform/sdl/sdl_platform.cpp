@@ -11,6 +11,7 @@
 #include "platform/sdl/com/sdl_com.h"
 #include "platform/sdl/cursor/sdl_cursor.h"
 #include "platform/sdl/dialog/sdl_dialogs.h"
+#include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/target.h"
 #include "platform/sdl/text/messages.h"
 #include "platform/sdl/window/sdl_windows.h"
@@ -36,6 +37,7 @@ bool StartVideo() {
   // not through an OpenGL texture.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   std::string reason;
+  target::VideoStarting();
   if (SDL_InitSubSystem(Subsystems) == 0) {
     // Without any display SDL falls back to a driver whose windows nobody can see: a dialog
     // there would wait for ever. Only a user who asks for such a driver gets it.
@@ -46,7 +48,6 @@ bool StartVideo() {
     if (!unseen || (asked != nullptr && *asked != '\0')) {
       // The game reads keys, never text: no input method in between.
       SDL_StopTextInput();
-      target::VideoStarted();
       return true;
     }
     SDL_QuitSubSystem(Subsystems);
@@ -65,7 +66,10 @@ class SdlServices final : public SdlPlatform {
   explicit SdlServices(const PlatformOptions& options)
       : programNamed_(options.programName),
         video_(StartVideo()),
-        windows_(video_, options.integerScale, options.iconFiles),
+        // A user who picks the software renderer gets no OpenGL at all: not even the
+        // window is made for it, so no GL driver is loaded.
+        windows_(video_, options.integerScale, options.iconFiles,
+                 ChosenRenderer(options.rendererVariable) != RendererChoice::Software),
         dialogs_(video_, windows_.Queue()),
         cursor_(windows_.Windows(), video_),
         graphics_(SdlGraphics::Devices::Windowed, options.rendererVariable) {}

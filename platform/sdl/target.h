@@ -15,9 +15,9 @@ class MessageQueue;
 
 namespace target {
 
-// SDL's video has just started. On the desktop, errors of the X server about wake-ups sent to
-// windows already gone pass from here on (desktop/x11_errors.h).
-void VideoStarted();
+// SDL's video is about to start. On the desktop, errors of the X server about wake-ups sent to
+// windows already gone pass from here on, to the very end (desktop/x11_errors.h).
+void VideoStarting();
 
 // A window is placed over the whole desktop, or is placed otherwise. True when the target then
 // shows it full screen by its own means while the window keeps its size (a browser, whose

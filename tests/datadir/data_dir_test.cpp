@@ -1,5 +1,6 @@
-// Finding the folder that holds res/: the working directory, a build tree, an installed and
-// a moved installation, and the executable's own folder.
+// Finding the folder that holds the game's data (res/image.bmp): the working directory, a
+// build tree, an installed and a moved installation, and the executable's own folder; a
+// res/ folder without the data is passed over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const fs::path kSheet = "res/image.bmp";
 
 // A scratch tree of folders, removed again at the end.
 class DataDir : public testing::Test {
@@ -35,10 +38,10 @@ class DataDir : public testing::Test {
   const fs::path root_ = scratch_.path();
 };
 
-TEST_F(DataDir, TheFirstFolderHoldingResWins) {
+TEST_F(DataDir, TheFirstFolderHoldingTheDataWins) {
   struct Case {
     const char* what;
-    std::vector<std::string> resFolders;  // folders under root that get a res/
+    std::vector<std::string> resFolders;  // folders under root that get a res/image.bmp
     std::string working, executable, configured;
     std::string expected;  // "" for none
   };
@@ -58,31 +61,55 @@ TEST_F(DataDir, TheFirstFolderHoldingResWins) {
        {"opt/p/share/nakrulen", "usr/local/share/nakrulen"}, "home", "opt/p/games",
        "usr/local/share/nakrulen", "opt/p/share/nakrulen"},
       {"nowhere", {}, "home", "bin", "usr/local/share/nakrulen", ""},
+      {"an empty res/ in the working directory is passed over", {"usr/share/nakrulen"},
+       "stray", "usr/games", "usr/share/nakrulen", "usr/share/nakrulen"},
       {"no executable folder known", {"usr/local/share/nakrulen"}, "home", "",
        "usr/local/share/nakrulen", "usr/local/share/nakrulen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const std::string& folder : c.resFolders) Folder(folder + "/res");
+    for (const std::string& folder : c.resFolders) File(folder + "/" + kSheet.string());
+    Folder("stray/res");  // what a user may have in any folder
     const fs::path executable = c.executable.empty() ? fs::path() : Folder(c.executable);
     const fs::path found = datadir::FindDataDir(
-        datadir::Candidates(Folder(c.working), executable, root_ / c.configured));
+        datadir::Candidates(Folder(c.working), executable, root_ / c.configured), kSheet);
     EXPECT_EQ(found, c.expected.empty() ? fs::path() : root_ / c.expected);
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
 }
 
-TEST_F(DataDir, OnlyAFolderNamedResCounts) {
-  File("file/res");                  // a file named res
-  Folder("link/target/res");         // res reached through a symbolic link counts
+TEST_F(DataDir, OnlyAResFolderHoldingTheSpriteSheetCounts) {
+  File("file/res");                       // a file named res
+  File("link/target/res/image.bmp");      // res reached through a symbolic link counts
   fs::create_directory_symlink(root_ / "link/target/res", Folder("viaLink") / "res");
-  Folder("other/resources");
-  EXPECT_EQ(datadir::FindDataDir({root_ / "file", root_ / "other"}), fs::path());
-  EXPECT_EQ(datadir::FindDataDir({root_ / "file", root_ / "viaLink"}), root_ / "viaLink");
-  EXPECT_EQ(datadir::FindDataDir({root_ / "missing", root_ / "link/target"}),
-            root_ / "link/target");
-  EXPECT_EQ(datadir::FindDataDir({}), fs::path());
+  File("other/resources/image.bmp");
+  Folder("empty/res");                    // a res/ folder without the data
+  File("sounds/res/piko.wav");            // some of the data, not the sprite sheet
+  Folder("folder/res/image.bmp");         // a folder in the sprite sheet's place
+  File("sheetLink/elsewhere.bmp");        // the sprite sheet through a symbolic link counts
+  fs::create_symlink(root_ / "sheetLink/elsewhere.bmp", Folder("sheetLink/res") / "image.bmp");
+  Folder("brokenLink/res");
+  fs::create_symlink(root_ / "missing.bmp", root_ / "brokenLink/res/image.bmp");
+  const fs::path none;
+  struct Case {
+    std::vector<std::string> candidates;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {{"file", "other"}, none},
+      {{"file", "viaLink"}, root_ / "viaLink"},
+      {{"missing", "link/target"}, root_ / "link/target"},
+      {{"empty", "sounds", "folder", "brokenLink", "link/target"}, root_ / "link/target"},
+      {{"empty", "sheetLink"}, root_ / "sheetLink"},
+      {{}, none},
+  };
+  for (const Case& c : cases) {
+    std::vector<fs::path> candidates;
+    for (const std::string& folder : c.candidates) candidates.push_back(root_ / folder);
+    EXPECT_EQ(datadir::FindDataDir(candidates, kSheet), c.expected)
+        << testing::PrintToString(c.candidates);
+  }
 }
 
 TEST(DataDirCandidates, OrderCleanPathsAndNoRepeats) {
@@ -131,15 +158,16 @@ TEST(DataDirCandidates, TheInstallLayoutPlacesAMovedInstallationsData) {
 }
 
 TEST_F(DataDir, AMovedInstallationWithItsGamesFolderTwoDeep) {
-  Folder("moved/share/nakrulen/res");
+  File("moved/share/nakrulen/res/image.bmp");
   const fs::path working = Folder("home"), executable = Folder("moved/lib/games");
   const fs::path configured = root_ / "usr/share/nakrulen";
   EXPECT_EQ(datadir::FindDataDir(datadir::Candidates(
-                working, executable, configured,
-                {.gamesDir = "lib/games", .dataDir = "share/nakrulen"})),
+                                     working, executable, configured,
+                                     {.gamesDir = "lib/games", .dataDir = "share/nakrulen"}),
+                                 kSheet),
             root_ / "moved/share/nakrulen");
   // Taken for a games folder one deep, the prefix would be moved/lib.
-  EXPECT_EQ(datadir::FindDataDir(datadir::Candidates(working, executable, configured)),
+  EXPECT_EQ(datadir::FindDataDir(datadir::Candidates(working, executable, configured), kSheet),
             fs::path());
 }
 

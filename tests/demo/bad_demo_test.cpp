@@ -2,7 +2,9 @@
 // one line and ends with status 2 before any window opens; a recording that fails on the
 // way is said at once, and the game plays on.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -38,6 +40,8 @@ Outcome RunGame(const testsupport::ScratchDir& folder, const std::string& argume
 TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
   testsupport::ScratchDir folder;
   fs::create_directory(folder.path() / "folder");
+  ASSERT_EQ(mkfifo((folder.path() / "fifo").c_str(), 0600), 0);  // nobody ever writes to it
+  ASSERT_EQ(truncate(folder.Write("huge.txt", std::string("# seed: 5\n")).c_str(), 65 << 20), 0);
   struct Case {
     const char* name;
     const char* text;  // null: no such file is written
@@ -52,8 +56,11 @@ TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
       {"bad-seed.txt", "# seed: many\n1 Z\n", "line 1: the seed must be a number"},
       {"no-step.txt", "# seed: 5\n# paused after step 0\n", "has no step after its seed line"},
       {"missing.txt", nullptr, "No such file or directory"},
-      // A file without end is refused before it can fill the memory.
-      {"/dev/zero", nullptr, "larger than 64 MiB"},
+      // Neither a file too large nor one without end can fill the memory, and a FIFO is not
+      // waited on.
+      {"huge.txt", nullptr, "larger than 64 MiB"},
+      {"/dev/zero", nullptr, "not a regular file"},
+      {"fifo", nullptr, "not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadTexture(path.c_str(), 0);
 
   platform::Image expected;
-  const bool decodes = platform::DecodeBmp(data, size, expected);
+  const bool decodes = platform::DecodeBmp(data, size, expected, platform::MaxLoadedPixels);
   Check(textureSlots[0].width == 256 && textureSlots[0].height == 256);
   if (decodes) {
     auto* texture = dynamic_cast<platform::memory::MemoryTexture*>(textureSlots[0].texture);

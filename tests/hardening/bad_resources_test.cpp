@@ -2,6 +2,8 @@
 // read is treated exactly like a missing one (a message box with the file name and an empty
 // caption, the texture slot left empty, the game going on and drawing its quads without a
 // texture), and a bad WAV file only leaves its own sound slot empty.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,6 +56,28 @@ std::string RandomBytes(size_t size, unsigned seed) {
 
 void Put32(std::string& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+void MakeFifo(const fs::path& path) {
+  fs::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+// An 8-bit run-length BMP of that size whose pixel data ends at once (every texel skipped).
+std::string EmptyRunLengthBmp(uint32_t width, uint32_t height) {
+  std::string bytes(14 + 40 + 4 * 256 + 2, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+  Put32(bytes, 10, static_cast<uint32_t>(bytes.size() - 2));
+  Put32(bytes, 14, 40);
+  Put32(bytes, 18, width);
+  Put32(bytes, 22, height);
+  bytes[26] = 1;  // planes
+  bytes[28] = 8;  // bits per pixel
+  bytes[30] = 1;  // 8-bit run-length compression
+  bytes[bytes.size() - 1] = 1;  // 0 1: the end of the bitmap
+  return bytes;
 }
 
 // What a run of the game with one bad file showed.
@@ -175,6 +199,11 @@ TEST_F(BadResources, AnUnusableSpriteSheetIsShownByNameAndTheGameGoesOnWithoutTe
          fs::remove(res / "image.bmp");
          fs::create_directory(res / "image.bmp");
        }},
+      // Nobody ever writes to it: a reader that waited would hang the game.
+      {"a FIFO in its place", [](const fs::path& res) { MakeFifo(res / "image.bmp"); }},
+      // A run-length sheet of 1 KB that declares 8192 x 8192 texels (256 MB of them).
+      {"more texels than any texture holds",
+       [](const fs::path& res) { WriteBytes(res / "image.bmp", EmptyRunLengthBmp(8192, 8192)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,10 +261,17 @@ TEST_F(BadResources, ABadWaveFileLeavesOnlyItsOwnSlotEmptyAndSaysNothing) {
         {"truncated", wave.substr(0, wave.size() / 2)},
         {"random bytes", RandomBytes(wave.size(), 11 + slot)},
         {"random bytes after a RIFF header", wave.substr(0, 12) + RandomBytes(512, 31 + slot)},
+        {"a FIFO in its place", ""},
     };
     for (const auto& [name, bytes] : contents) {
       SCOPED_TRACE(std::string(kSounds[slot]) + ": " + name);
-      MakeResources([&](const fs::path& res) { WriteBytes(res / kSounds[slot], bytes); });
+      const bool fifo = std::string(name) == "a FIFO in its place";
+      MakeResources([&](const fs::path& res) {
+        if (fifo)
+          MakeFifo(res / kSounds[slot]);
+        else
+          WriteBytes(res / kSounds[slot], bytes);
+      });
       const GameRun run = RunGame(300);
       ASSERT_TRUE(run.started);
       EXPECT_TRUE(run.boxes.empty());

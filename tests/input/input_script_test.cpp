@@ -207,6 +207,9 @@ TEST(InputScript, ReadingAFileSaysWhyItCannot) {
   std::fclose(endless);
   EXPECT_EQ(error, "larger than 64 MiB");
   EXPECT_TRUE(text.empty());
+  // A file that is not a regular one is not read at all.
+  EXPECT_FALSE(inputscript::ReadScriptFile("/dev/zero", text, error));
+  EXPECT_EQ(error, "not a regular file");
 }
 
 // ---- The poll's key state hook ---------------------------------------------------------

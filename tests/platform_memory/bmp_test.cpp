@@ -249,3 +249,17 @@ TEST(DecodeBmp, SurvivesEveryPrefixAndHeaderByte) {
     }
   }
 }
+
+// A caller's limit of pixels refuses a larger image before it takes memory for it, whatever
+// little the file holds (a run-length file may skip every pixel).
+TEST(DecodeBmp, TakesNoMoreThanTheCallersPixels) {
+  Bmp b = Paletted(8, 3, 2, {});
+  b.compression = 1;
+  b.pixels = {0, 1};  // the end of the bitmap at once
+  const std::vector<uint8_t> file = b.Build();
+  Image image;
+  EXPECT_TRUE(DecodeBmp(file.data(), file.size(), image, 6));
+  EXPECT_EQ(image.pixels, std::vector<uint32_t>(6, K));
+  EXPECT_FALSE(DecodeBmp(file.data(), file.size(), image, 5));
+  EXPECT_TRUE(image.pixels.empty());
+}

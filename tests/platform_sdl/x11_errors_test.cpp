@@ -1,5 +1,6 @@
 // The X server's errors: a wake-up sent to a window already gone passes, and every other
-// error still reaches the handler that was there before the game's.
+// error still reaches the handler that was there before the game's, also once SDL's video
+// has stopped (when the last errors of SDL's own connection arrive).
 #include "platform/sdl/desktop/x11_errors.h"
 
 #include "tests/platform_sdl/sdl_test_support.h"
@@ -65,6 +66,39 @@ TEST(X11Errors, AWakeupOfAGoneWindowPassesAndOtherErrorsGoOn) {
     EXPECT_EQ(recordedRequests, std::vector<int>{X_MapWindow});
     XCloseDisplay(display);
   }
+  XSetErrorHandler(nullptr);
+}
+
+// The handler Xlib calls now.
+XErrorHandler CurrentHandler() {
+  const XErrorHandler current = XSetErrorHandler(nullptr);
+  XSetErrorHandler(current);
+  return current;
+}
+
+// SDL's video puts its own handler in front of the one it finds and puts that one back as it
+// stops, before closing the connection its wake-ups went over: the errors that arrive then
+// must find ours.
+TEST(X11Errors, OursIsStillInPlaceAsSdlsVideoStops) {
+  if (!sdltest::HaveDisplay()) SKIP_OR_FAIL_WITHOUT("no DISPLAY");
+  recordedRequests.clear();
+  XSetErrorHandler(RecordError);  // stands for Xlib's own, which would end the test
+  platform::sdl::CreatePlatform().reset();  // SDL's video started and stopped again
+  const XErrorHandler current = CurrentHandler();
+  ASSERT_NE(current, RecordError) << "SDL put back the handler from before ours";
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  XErrorEvent error{};
+  error.type = 0;
+  error.display = display;
+  error.error_code = BadWindow;
+  error.request_code = X_SendEvent;
+  EXPECT_EQ(current(display, &error), 0);
+  EXPECT_TRUE(recordedRequests.empty()) << "the wake-up's error was handed on";
+  error.request_code = X_MapWindow;
+  current(display, &error);
+  EXPECT_EQ(recordedRequests, std::vector<int>{X_MapWindow});
+  XCloseDisplay(display);
   XSetErrorHandler(nullptr);
 }
 

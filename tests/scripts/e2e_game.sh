@@ -62,6 +62,13 @@ count_torpedo_pixels() {  # a torpedo's hull greys ahead of the submarine's nose
   [ "$from" -lt 640 ] || { echo 0; return 0; }
   count_colour "$1" "$((640 - from))x340+$from+70" 1% "${torpedo_greys[@]}"
 }
+# Whether window $1 shows the submarine at its start, its yellow pixels left in $before;
+# the screenshot is left in $2.
+shows_submarine() {
+  screenshot "$1" "$2" 2>/dev/null || return 1
+  before=$(count_yellow "$2")
+  awk -v n="$before" 'BEGIN { exit !(n > 1000) }'
+}
 # Whether window $1 shows the submarine moved away from its start (to a third of the
 # yellow pixels of $2 there); and whether it shows torpedoes ahead of it. The screenshot is
 # left in $3.
@@ -82,8 +89,11 @@ shows_torpedoes() {
 # seconds of play; the pictures are taken before.
 space_at=$(audio_second)
 start_play "$main" "$work/play-start.png"
-before=$(count_yellow "$work/play-start.png")
-awk -v n="$before" 'BEGIN { exit !(n > 1000) }' || fail "no submarine at its start ($before)"
+# The open water of play shows while the title's picture still fades out over it; the
+# submarine comes with play itself.
+before=0
+wait_until "$patience" shows_submarine "$main" "$work/play-start.png" ||
+  fail "no submarine at its start ($before)"
 [ "$(count_torpedo_pixels "$work/play-start.png")" = "0" ] ||
   fail "torpedoes in the water before firing"
 after=$before

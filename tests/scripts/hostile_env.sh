@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The real game where parts of the machine are missing or its files are bad: no display, no
-# audio device, no Japanese font, no res/ folder, and each resource file replaced by an empty
-# file, a truncated one and random bytes (in a copy of res/, never the repository's). Each
+# audio device, no Japanese font, no res/ folder, an empty res/ folder in the working
+# directory, each resource file replaced by an empty file, a truncated one and random bytes,
+# the sprite sheet, a sound and the icon by a FIFO that nobody writes to, the sprite sheet by
+# a run-length one of a kilobyte that declares 8192 x 8192 texels, and a sound by a valid one
+# at 100 Hz, which would take 2 GB to convert (in a copy of res/, never the repository's). Each
 # case runs the real binary under Xvfb (except where there is no display to drive): the
 # screen-mode dialog is answered with Return; a message box (a bad sprite sheet) must come up
 # with the keyboard focus and its text drawn, close on one Return and hand the focus back to
@@ -34,8 +37,9 @@ declare -A said=(
   [audio]="nakrulen: no audio device (SDL: "
   [dialogfont]="nakrulen: no Japanese font found for the screen-mode dialog; install one"
   [font]="nakrulen: no Japanese font found; install fonts-ipafont-gothic"
-  [nores]="nakrulen: no res/ folder in the working directory; start the game from its folder"
+  [nores]="nakrulen: no res/image.bmp in the working directory, nor where the game is installed; start the game from its folder"
   [sheet]="nakrulen: res/image.bmp"
+  [longsound]="nakrulen: a sound of 3040 s at 100 Hz would take "
 )
 
 # Deterministic bytes that are no file format: $1 bytes from seed $2.
@@ -67,26 +71,70 @@ no_font() {
     >"$dir/fonts.conf"
   envs+=(FONTCONFIG_FILE="$dir/fonts.conf")
 }
-no_res() {
-  rm -rf "$dir/res"
-  # A copy of the binary with no res/ beside it, so the data folder cannot be found at all.
+# A copy of the binary with no res/ beside it, so that no other data folder can be found.
+lone_binary() {
   mkdir -p "$work/bin"
   cp "$game" "$work/bin/nakrulen"
   bin=$work/bin/nakrulen
+}
+no_res() {
+  rm -rf "$dir/res"
+  lone_binary
   loaded="0 0 0 0 0 0"
 }
 spoil() {  # spoil FILE zero|truncated|random
-  local file=$dir/res/$1 size index
+  local file=$dir/res/$1 size
   size=$(stat -c %s "$file")
   case $2 in
     zero) : >"$file" ;;
     truncated) head -c $((size / 2)) "$source/res/$1" >"$file" ;;
     random) random_bytes 4096 "$((${#1} * 97 + size % 1000))" >"$file" ;;
   esac
-  for index in "${!resources[@]}"; do [ "${resources[$index]}" = "$1" ] && break; done
-  local flags=(1 1 1 1 1 1)
-  flags[index]=0
+  leave_empty "$1"
+}
+# The slot of resource FILE (when it is one of them) must be found empty.
+leave_empty() {
+  local index flags=(1 1 1 1 1 1)
+  for index in "${!resources[@]}"; do
+    [ "${resources[$index]}" = "$1" ] && flags[index]=0
+  done
   loaded="${flags[*]}"
+}
+fifo() {  # fifo FILE [SETUP]: a FIFO in its place, which nobody ever writes to; then SETUP
+  rm -f "$dir/res/$1"
+  mkfifo "$dir/res/$1"
+  leave_empty "$1"
+  # A folder whose sprite sheet is no regular file does not hold the game's data: the
+  # game takes the data beside it (the replay tool the case's folder all the same).
+  if [ -n "${2:-}" ]; then "$2"; fi
+}
+# The little-endian 32-bit number $1 as escapes of printf's %b.
+le32() {
+  printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255))
+}
+huge_sheet() {  # an 8-bit run-length BMP of 8192 x 8192 texels whose data ends at once
+  local header=$((14 + 40 + 1024))
+  {
+    printf '%b' "BM$(le32 $((header + 2)))$(le32 0)$(le32 "$header")"
+    printf '%b' "$(le32 40)$(le32 8192)$(le32 8192)\x01\x00\x08\x00$(le32 1)$(le32 2)"
+    printf '%b' "$(le32 0)$(le32 0)$(le32 0)$(le32 0)"
+    head -c 1024 /dev/zero  # the palette
+    printf '\x00\x01'       # the end of the bitmap
+  } >"$dir/res/image.bmp"
+  leave_empty image.bmp
+}
+slow_sound() {  # slow_sound FILE: a valid WAV of 304000 bytes, 8-bit mono at 100 Hz
+  {
+    printf '%b' "RIFF$(le32 304036)WAVEfmt $(le32 16)\x01\x00\x01\x00$(le32 100)$(le32 100)"
+    printf '%b' "\x01\x00\x08\x00data$(le32 304000)"
+    head -c 304000 /dev/zero | tr '\0' '\200'
+  } >"$dir/res/$1"
+  # The replay tool's memory platform keeps samples as they are, so it loads this one.
+}
+stray_res() {  # the working directory has a res/ folder, but an empty one
+  rm -f "$dir"/res/*
+  # The game finds its data beside its executable; the replay tool reads the empty res/.
+  loaded="0 0 0 0 0 0"
 }
 
 # The id of a visible message box of process $1 with an empty caption (a dialog window with
@@ -256,6 +304,13 @@ gogo-random||0|spoil gogo.wav random
 ga-zero-bytes||0|spoil ga.wav zero
 ga-truncated||0|spoil ga.wav truncated
 ga-random||0|spoil ga.wav random
+image-fifo-nothing-else|nores;sheet|0|fifo image.bmp lone_binary
+image-fifo-data-beside-the-game||0|fifo image.bmp
+image-8192-squared-run-length|sheet|0|huge_sheet
+ban-fifo||0|fifo ban.wav
+icon-fifo||0|fifo icon-32.bmp
+ban-100-hz|longsound|0|slow_sound ban.wav
+stray-res-folder||0|stray_res
 EOF
 for row in "${cases[@]}"; do
   IFS='|' read -r name expected status setup <<<"$row"

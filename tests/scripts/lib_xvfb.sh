@@ -11,7 +11,9 @@
 
 lib_xvfb_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Sanitizer builds: the leaks of the system's libraries are not ours.
+# Sanitizer builds: the leaks of the system's libraries are not ours. (Those of a library
+# unloaded before the end cannot be named, but the game keeps every library it loads mapped
+# in such a build: tests/support/keep_libraries_mapped.cpp.)
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$lib_xvfb_dir/../lsan.supp:print_suppressions=0}
 
 # The game's two window titles (read by the scripts that source this file).
@@ -111,11 +113,6 @@ wait_until() {
 # for ours.
 start_xvfb() {
   local size=${1:-1280x1024x24} number_file
-  # In a sanitizer build the real game still runs with every check but the leak report at
-  # exit: the system's GL driver, loaded for the window, leaks a little when it is unloaded,
-  # and an unloaded library's stacks cannot be matched by a suppression. The game's own code
-  # is leak-checked by the unit and replay tests, which run it all on the memory platform.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   number_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$number_file" \
        </dev/null >/dev/null 2>&1 &

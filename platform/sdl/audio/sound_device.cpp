@@ -6,13 +6,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/audio/conversion.h"
 #include "platform/sdl/audio/mixer.h"
 #include "platform/sdl/audio/sdl_sound.h"
 #include "platform/sdl/text/messages.h"
@@ -55,41 +54,6 @@ class AudioLock {
 void MixCallback(void* userdata, Uint8* stream, int length) {
   auto* core = static_cast<Core*>(userdata);
   core->mixer.Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(length) / 2);
-}
-
-// Converts samples of a wave format to the device's: signed 16 bits at its rate and
-// channel count.
-bool ConvertToDevice(const sound::WaveFormat& format, const std::vector<uint8_t>& data,
-                     const SDL_AudioSpec& deviceFormat, std::vector<int16_t>& out) {
-  const SDL_AudioFormat from = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-  if (from == AUDIO_S16SYS && format.channels == deviceFormat.channels &&
-      static_cast<int>(format.samplesPerSec) == deviceFormat.freq) {
-    out.resize(data.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) {
-      out[i] = static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
-    }
-    return true;
-  }
-  // SDL_AudioCVT rather than an audio stream: the stream of this SDL generation drops the
-  // last stretch of a resampled sound when it is flushed.
-  SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(format.channels),
-                                      static_cast<int>(format.samplesPerSec), AUDIO_S16SYS,
-                                      deviceFormat.channels, deviceFormat.freq);
-  if (built < 0 || cvt.len_mult <= 0) return false;
-  if (data.size() > static_cast<size_t>(INT_MAX / cvt.len_mult)) return false;
-  std::vector<uint8_t> work(data.size() * static_cast<size_t>(cvt.len_mult));
-  std::copy(data.begin(), data.end(), work.begin());
-  cvt.buf = work.data();
-  cvt.len = static_cast<int>(data.size());
-  int length = cvt.len;
-  if (built == 1) {
-    if (SDL_ConvertAudio(&cvt) != 0) return false;
-    length = cvt.len_cvt;
-  }
-  out.resize(static_cast<size_t>(length) / 2);
-  std::memcpy(out.data(), work.data(), out.size() * 2);
-  return true;
 }
 
 class StaticBuffer final : public sound::Buffer {
@@ -141,6 +105,11 @@ class StaticBuffer final : public sound::Buffer {
   }
 
   Result Restore() override { return sound::SoundOk; }
+
+  std::vector<int16_t> DeviceSamples() const {
+    AudioLock lock(*core_);
+    return voice_.samples;
+  }
 
   Result SetCurrentPosition(uint32_t position) override {
     if (position >= data_.size()) return sound::InvalidParam;
@@ -202,6 +171,7 @@ class SoundDevice final : public sound::Device {
     if (!sound::IsAcceptedBufferFormat(*description.format, description.bufferBytes)) {
       return sound::BadFormat;
     }
+    if (!ConversionFits(*description.format, description.bufferBytes)) return OutOfMemory;
     try {
       *buffer = new StaticBuffer(core_, *description.format, description.bufferBytes);
     } catch (const std::bad_alloc&) {
@@ -216,6 +186,20 @@ class SoundDevice final : public sound::Device {
 
  private:
   ~SoundDevice() override = default;
+
+  // Whether converting a buffer of this format and size stays within MaxConversionBytes;
+  // when not, it says so, as a sound that is left out.
+  bool ConversionFits(const sound::WaveFormat& format, uint32_t bytes) const {
+    const uint64_t cost = ConversionBytes(format, bytes, core_->deviceFormat);
+    if (cost <= MaxConversionBytes) return true;
+    const uint64_t frames = bytes / format.blockAlign;
+    TellUser("a sound of " + std::to_string(frames / format.samplesPerSec) + " s at " +
+             std::to_string(format.samplesPerSec) + " Hz would take " +
+             std::to_string(cost >> 20) + " MiB to convert to the device's " +
+             std::to_string(core_->deviceFormat.freq) + " Hz (at most " +
+             std::to_string(MaxConversionBytes >> 20) + " MiB); it is left out");
+    return false;
+  }
   std::shared_ptr<Core> core_;
 };
 
@@ -255,6 +239,13 @@ Result CreateSoundDevice(sound::Device** out) {
   SDL_PauseAudioDevice(device, 0);
   *out = new SoundDevice(std::move(core));
   return sound::SoundOk;
+}
+
+bool ConvertedSamples(sound::Buffer* buffer, std::vector<int16_t>& samples) {
+  auto* sdlBuffer = dynamic_cast<StaticBuffer*>(buffer);
+  if (sdlBuffer == nullptr) return false;
+  samples = sdlBuffer->DeviceSamples();
+  return true;
 }
 
 bool SoundDeviceFormat(sound::Device* device, int& rate, int& channels) {

@@ -14,7 +14,7 @@
 
 namespace platform::sdl::target {
 
-void VideoStarted() { LetGoneWindowWakeupsPass(); }
+void VideoStarting() { LetGoneWindowWakeupsPass(); }
 
 bool ShowsFullScreenItself(bool) { return false; }
 

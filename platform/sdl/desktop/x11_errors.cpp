@@ -4,8 +4,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
-#include <cstring>
-
 namespace platform::sdl {
 
 bool IsGoneWindowWakeup(int errorCode, int requestCode) {
@@ -24,8 +22,7 @@ int PassGoneWindowWakeups(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void LetGoneWindowWakeupsPass() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
   const XErrorHandler before = XSetErrorHandler(PassGoneWindowWakeups);
   // Installed a second time, the handler before it is this one: keep the first one's.
   if (before != PassGoneWindowWakeups) previousHandler = before;

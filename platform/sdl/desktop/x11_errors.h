@@ -10,9 +10,15 @@
 
 namespace platform::sdl {
 
-// Installs, where the video driver is X11, a handler that lets a wake-up sent to a window
-// already gone pass and hands every other error to the handler that was there before.
-// Calling it again changes nothing.
+// Installs a handler that lets a wake-up sent to a window already gone pass and hands every
+// other error to the handler that was there before. It must come before SDL's video starts:
+// SDL's X11 driver puts a handler of its own in front, which hands errors on to the one it
+// found, and puts the one it found back as it stops, before it closes the connection of its
+// wake-ups, whose last errors arrive only then. Installed after, ours would be gone by
+// then, and Xlib's own handler would end the game on the very last error. While SDL's video
+// runs, and when ours is in place already, it changes nothing (ours would otherwise hand
+// errors to SDL's, and SDL's back to ours). Where the video driver turns out not to be X11
+// the handler is never called.
 void LetGoneWindowWakeupsPass();
 
 // Whether an error with these codes is a wake-up sent to a window already gone.

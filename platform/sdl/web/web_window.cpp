@@ -15,7 +15,7 @@
 
 namespace platform::sdl::target {
 
-void VideoStarted() {}  // no X server in a browser
+void VideoStarting() {}  // no X server in a browser
 
 namespace {
 

@@ -16,9 +16,12 @@ namespace platform::sdl {
 class SdlWindows final : public WindowService {
  public:
   // Its windows show the picture with whole-number enlargements only if asked
-  // (window_layout.h); LoadIcon knows the icon resources of iconFiles (the BMP file of each).
-  SdlWindows(bool videoAvailable, bool wholeNumbersOnly, std::map<int32_t, std::string> iconFiles)
-      : windows_(videoAvailable, wholeNumbersOnly, std::move(iconFiles)), queue_(windows_) {}
+  // (window_layout.h); LoadIcon knows the icon resources of iconFiles (the BMP file of each);
+  // they are made for OpenGL unless forOpenGl says not to (window_system.h).
+  SdlWindows(bool videoAvailable, bool wholeNumbersOnly, std::map<int32_t, std::string> iconFiles,
+             bool forOpenGl)
+      : windows_(videoAvailable, wholeNumbersOnly, std::move(iconFiles), forOpenGl),
+        queue_(windows_) {}
 
   IconHandle LoadIcon(int32_t resourceId) override { return windows_.LoadIcon(resourceId); }
   bool RegisterClass(const WindowClass& windowClass) override {

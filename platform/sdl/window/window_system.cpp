@@ -1,8 +1,10 @@
 #include "platform/sdl/window/window_system.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
+#include "platform/bmp.h"
 #include "platform/sdl/target.h"
 #include "platform/sdl/text/text.h"
 #include "platform/sdl/window/window_layout.h"
@@ -35,9 +37,10 @@ SDL_Window* WindowFromHandle(WindowHandle window) {
 }
 
 WindowSystem::WindowSystem(bool videoAvailable, bool wholeNumbersOnly,
-                           std::map<int32_t, std::string> iconFiles)
+                           std::map<int32_t, std::string> iconFiles, bool forOpenGl)
     : video_(videoAvailable),
       wholeNumbersOnly_(wholeNumbersOnly),
+      forOpenGl_(forOpenGl),
       iconFiles_(std::move(iconFiles)) {
   current_ = this;
 }
@@ -51,8 +54,19 @@ WindowSystem::~WindowSystem() {
 IconHandle WindowSystem::LoadIcon(int32_t resourceId) {
   const auto file = iconFiles_.find(resourceId);
   if (file == iconFiles_.end()) return 0;
-  SDL_Surface* icon = SDL_LoadBMP(file->second.c_str());
+  // Read by the game's own loader, which takes a regular file only and refuses an image
+  // declared larger than any icon can be, where SDL's would wait on a FIFO or take the
+  // memory for whatever size the file declares.
+  Image image;
+  if (!LoadBmpFile(file->second.c_str(), 0, image)) return 0;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
   if (icon == nullptr) return 0;
+  for (int32_t y = 0; y < image.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(icon->pixels) + static_cast<size_t>(y) * icon->pitch,
+                image.pixels.data() + static_cast<size_t>(y) * image.width,
+                static_cast<size_t>(image.width) * 4);
+  }
   icons_.push_back(icon);
   return icons_.size();
 }
@@ -80,9 +94,11 @@ WindowHandle WindowSystem::CreateWindow(const char* className, const char* title
   uint32_t flags = SDL_WINDOW_HIDDEN | (framed ? 0 : SDL_WINDOW_BORDERLESS);
   // Made ready for OpenGL where it is available, so that the accelerated renderer the device
   // puts on it does not have to recreate (unmap and map again) the window.
-  SDL_Window* window = SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
-                                        ClampToInt32(int64_t{y} + frame.top), clientWidth,
-                                        clientHeight, flags | SDL_WINDOW_OPENGL);
+  SDL_Window* window =
+      forOpenGl_ ? SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),
+                                    ClampToInt32(int64_t{y} + frame.top), clientWidth,
+                                    clientHeight, flags | SDL_WINDOW_OPENGL)
+                 : nullptr;
   if (window == nullptr) {
     window =
         SDL_CreateWindow(titleUtf8.c_str(), ClampToInt32(int64_t{x} + frame.left),

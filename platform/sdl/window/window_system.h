@@ -38,8 +38,10 @@ class WindowSystem {
  public:
   // Its windows show the picture with whole-number enlargements only if asked
   // (window_layout.h); LoadIcon knows the icon resources of iconFiles (the BMP file of each).
+  // Without forOpenGl its windows are never made for OpenGL, so that no GL driver is loaded
+  // where nothing draws with one.
   explicit WindowSystem(bool videoAvailable, bool wholeNumbersOnly = false,
-                        std::map<int32_t, std::string> iconFiles = {});
+                        std::map<int32_t, std::string> iconFiles = {}, bool forOpenGl = true);
   ~WindowSystem();
   WindowSystem(const WindowSystem&) = delete;
   WindowSystem& operator=(const WindowSystem&) = delete;
@@ -92,6 +94,7 @@ class WindowSystem {
 
   bool video_;
   bool wholeNumbersOnly_;
+  bool forOpenGl_;
   std::map<int32_t, std::string> iconFiles_;
   Frame frame_ = FixedFrame;
   bool frameReported_ = false;  // a window manager told us a frame
