@@ -1,5 +1,6 @@
 // The present of a device into its window: the software devices copy (or scale) their back
-// buffer into the window's surface, the accelerated one draws its target texture with the
+// buffer into the window's surface (or where it has none, into a texture:
+// device_present_texture.cpp), the accelerated one draws its target texture with the
 // renderer; either as the window's layout places the picture.
 #include <SDL.h>
 
@@ -30,7 +31,7 @@ Result SdlDevice::Present() {
   if (software_) {
     SDL_RenderFlush(renderer_);
     if (window_ == nullptr) return Ok;
-    return PresentToSurface();
+    return shownRenderer_ != nullptr ? PresentToTexture() : PresentToSurface();
   }
   return PresentWithRenderer();
 }
