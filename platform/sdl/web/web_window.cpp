@@ -15,6 +15,7 @@
 
 namespace platform::sdl::target {
 
+void ChooseWindowDecorations() {}  // a canvas has none
 void VideoStarted() {}  // no X server in a browser
 
 // Asks the browser to show the game's canvas full screen, as large as it fits with its 4:3

@@ -21,8 +21,8 @@ bool OnWayland() {
 
 void RetireWindow(SDL_Window* window) {
   if (window == nullptr) return;
-  if (!OnWayland()) {
-    SDL_DestroyWindow(window);
+  if (!OnWayland() || !SDL_GetHintBoolean(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, SDL_TRUE)) {
+    SDL_DestroyWindow(window);  // no libdecor frame to outlive it
     return;
   }
   SDL_HideWindow(window);

@@ -5,9 +5,12 @@
 //   - a window cannot place itself, and covers the screen only by asking to be full screen;
 //   - SDL 2.26 leaves the decorations (libdecor) of a destroyed window listening to the
 //     compositor, with a pointer to the window's freed data, so that the next change of
-//     focus or state crashes the program. So a window is not destroyed while the program
-//     runs: it is hidden (retired), and all windows are destroyed together at the end, once
-//     every one is hidden, when no event can reach them any more.
+//     focus or state crashes the program. So where libdecor is in use
+//     (desktop/wayland_decorations.cpp) a window is not destroyed while the program runs: it
+//     is hidden (retired), and all windows are destroyed together at the end, once every one
+//     is hidden, when no event can reach them any more. (A hidden window keeps the focus it
+//     had from going anywhere: after a dialog closes, the window under it gets it back only
+//     from the player's click.)
 #pragma once
 
 #include <SDL.h>
