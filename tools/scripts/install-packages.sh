@@ -27,7 +27,7 @@ GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconf
 # against; shellcheck: every shell script of the tree is checked with it).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool x11-utils procps imagemagick sox desktop-file-utils
-               groff-base openbox python3 shellcheck)
+               groff-base openbox python3 shellcheck weston pulseaudio pulseaudio-utils)
 # What tools/web/build.sh needs to build the browser build (it makes SDL2, SDL2_ttf and
 # FreeType from their Debian sources, so apt-get source needs dpkg-dev).
 WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic)

@@ -1,0 +1,133 @@
+# shellcheck shell=bash
+# Weston, nested in the Xvfb of lib_xvfb.sh, for the game on Wayland: its start and stop, and
+# the game's windows as the scripts see them there. Sourced after lib_xvfb.sh.
+#
+# A Wayland client's windows are no X windows: Weston draws them all into its own X window,
+# placing them itself. So under Weston a "window" of the scripts is a name ("dialog" or
+# "main"), found by its size in a screenshot of Weston's X window over a background of one
+# colour that the game never draws (magenta), shot and measured there; keys go by XTEST to
+# Weston's X window, and from there to the Wayland window that has the focus. The windows
+# have no decorations (LIBDECOR_PLUGIN_DIR names an empty folder, and Weston draws none).
+
+weston_background='rgb(255,0,255)'
+
+# Starts Weston on $DISPLAY with an output of $1 (WxH, default 1280x1024), its runtime folder
+# and socket in folder $2 (made, 0700); exports WAYLAND_DISPLAY, XDG_RUNTIME_DIR and
+# SDL_VIDEODRIVER=wayland, leaves its process id in WESTON_PID and its X window in
+# WESTON_WINDOW. Stopped by stop_weston.
+start_weston() {
+  local size=${1:-1280x1024} folder=$2
+  mkdir -p "$folder/runtime" "$folder/no-plugins"
+  chmod 700 "$folder/runtime"
+  cat >"$folder/weston.ini" <<INI
+[core]
+idle-time=0
+[shell]
+background-color=0xffff00ff
+panel-position=none
+locking=false
+INI
+  XDG_RUNTIME_DIR="$folder/runtime" weston --backend=x11-backend.so --socket=nakrulen-wayland \
+    --width="${size%x*}" --height="${size#*x}" --idle-time=0 --config="$folder/weston.ini" \
+    </dev/null >"$folder/weston.log" 2>&1 &
+  WESTON_PID=$!
+  export XDG_RUNTIME_DIR="$folder/runtime" WAYLAND_DISPLAY=nakrulen-wayland
+  export SDL_VIDEODRIVER=wayland LIBDECOR_PLUGIN_DIR="$folder/no-plugins"
+  weston_ready() {
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || return 1
+    WESTON_WINDOW=$(xdotool search --class weston 2>/dev/null | head -n 1)
+    [ -n "$WESTON_WINDOW" ]
+  }
+  local deadline=$((SECONDS + patience))
+  until weston_ready; do
+    if ! kill -0 "$WESTON_PID" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$folder/weston.log" >&2
+      stop_weston
+      echo "could not start Weston on $DISPLAY" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+stop_weston() {
+  if [ -n "${WESTON_PID:-}" ] && kill "$WESTON_PID" 2>/dev/null; then
+    wait "$WESTON_PID" 2>/dev/null || true
+  fi
+  WESTON_PID=
+}
+
+# ---- The game's windows under Weston: the lib_xvfb.sh functions of the same names ----------
+
+# Shoots Weston's window into $1 and leaves the box of the window on show in $box and its
+# size in $box_width, $box_height.
+weston_shot() {
+  import -window "$WESTON_WINDOW" "$1" 2>/dev/null || return 1
+  local size background
+  size=$(identify -format '%wx%h' "$1")
+  background=$(count_colour "$1" "$size+0+0" 0% "$weston_background")
+  if [ "$background" = 0 ]; then
+    box="$size+0+0"  # a window over the whole output
+  else
+    box=$(convert "$1" -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
+            -format '%@' info: 2>/dev/null)
+  fi
+  box_width=${box%%x*}
+  box_height=${box#*x}
+  box_height=${box_height%%+*}
+}
+
+# Which window a box of that size is: the main window is the picture's 4:3 (640 x 480 times
+# the scale) or covers the output; anything else is the dialog (or a message box).
+weston_window_name() {
+  local width=$1 height=$2 output
+  output=$(xwininfo -id "$WESTON_WINDOW" | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w "x" h}')
+  if [ "$width" -le 1 ] || [ "$height" -le 1 ]; then
+    return 1
+  elif [ "${width}x$height" = "$output" ] || [ $((width * 3)) -eq $((height * 4)) ]; then
+    echo main
+  else
+    echo dialog
+  fi
+}
+
+find_windows() {
+  local wanted=dialog shot
+  [ "$1" = "$main_title" ] && wanted=main
+  shot=$(mktemp --suffix=.png)
+  if weston_shot "$shot" && [ "$(weston_window_name "$box_width" "$box_height")" = "$wanted" ]; then
+    echo "$wanted"
+  fi
+  rm -f "$shot"
+}
+
+screenshot() {
+  local full
+  full=$(mktemp --suffix=.png)
+  weston_shot "$full" || { rm -f "$full"; return 1; }
+  [ "$(weston_window_name "$box_width" "$box_height")" = "$1" ] || { rm -f "$full"; return 1; }
+  convert "$full" -crop "$box" +repage "$2"
+  rm -f "$full"
+}
+
+window_size() {
+  local shot
+  shot=$(mktemp --suffix=.png)
+  weston_shot "$shot"
+  rm -f "$shot"
+  echo "$box_width $box_height"
+}
+
+window_position() {
+  local shot
+  shot=$(mktemp --suffix=.png)
+  weston_shot "$shot"
+  rm -f "$shot"
+  local x=${box#*+}
+  echo "${x%%+*} ${box##*+}"
+}
+
+# Keys reach the Wayland window with the focus through Weston's X window.
+focus() {
+  xdotool windowfocus --sync "$WESTON_WINDOW" 2>/dev/null || xdotool windowfocus "$WESTON_WINDOW"
+}
