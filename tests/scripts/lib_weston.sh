@@ -59,19 +59,16 @@ stop_weston() {
 
 # ---- The game's windows under Weston: the lib_xvfb.sh functions of the same names ----------
 
-# Shoots Weston's window into $1 and leaves the box of the window on show in $box and its
-# size in $box_width, $box_height.
+# Shoots Weston's window into $1 (a BMP, which is quick to write) and leaves the box of the
+# window on show in $box and its size in $box_width, $box_height.
 weston_shot() {
-  import -window "$WESTON_WINDOW" "$1" 2>/dev/null || return 1
-  local size background
-  size=$(identify -format '%wx%h' "$1")
-  background=$(count_colour "$1" "$size+0+0" 0% "$weston_background")
-  if [ "$background" = 0 ]; then
-    box="$size+0+0"  # a window over the whole output
-  else
-    box=$(convert "$1" -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
-            -format '%@' info: 2>/dev/null)
-  fi
+  import -window "$WESTON_WINDOW" "bmp:$1" 2>/dev/null || return 1
+  local found share
+  # The pixels that are not the background, and the box around them (none: the whole of it).
+  found=$(convert "bmp:$1" -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
+            -format '%@ %[fx:mean] %wx%h' info: 2>/dev/null)
+  read -r box share size <<<"$found"
+  if [ "$share" = 1 ]; then box="$size+0+0"; fi  # a window over the whole output
   box_width=${box%%x*}
   box_height=${box#*x}
   box_height=${box_height%%+*}
@@ -94,7 +91,7 @@ weston_window_name() {
 find_windows() {
   local wanted=dialog shot
   [ "$1" = "$main_title" ] && wanted=main
-  shot=$(mktemp --suffix=.png)
+  shot=$(mktemp --suffix=.bmp)
   if weston_shot "$shot" && [ "$(weston_window_name "$box_width" "$box_height")" = "$wanted" ]; then
     echo "$wanted"
   fi
@@ -103,16 +100,16 @@ find_windows() {
 
 screenshot() {
   local full
-  full=$(mktemp --suffix=.png)
+  full=$(mktemp --suffix=.bmp)
   weston_shot "$full" || { rm -f "$full"; return 1; }
   [ "$(weston_window_name "$box_width" "$box_height")" = "$1" ] || { rm -f "$full"; return 1; }
-  convert "$full" -crop "$box" +repage "$2"
+  convert "bmp:$full" -crop "$box" +repage "$2"
   rm -f "$full"
 }
 
 window_size() {
   local shot
-  shot=$(mktemp --suffix=.png)
+  shot=$(mktemp --suffix=.bmp)
   weston_shot "$shot"
   rm -f "$shot"
   echo "$box_width $box_height"
@@ -120,7 +117,7 @@ window_size() {
 
 window_position() {
   local shot
-  shot=$(mktemp --suffix=.png)
+  shot=$(mktemp --suffix=.bmp)
   weston_shot "$shot"
   rm -f "$shot"
   local x=${box#*+}
