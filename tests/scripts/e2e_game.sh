@@ -10,12 +10,14 @@ cd "$(dirname "$0")/../.."
 source tests/scripts/lib_xvfb.sh
 
 make_work
-start_xvfb 1280x1024x24
 wayland=${NAKRULEN_E2E_WAYLAND:-}
 if [ -n "$wayland" ]; then
   source tests/scripts/lib_weston.sh
+  start_xvfb "$(weston_screen 1280x1024)"
   start_weston 1280x1024 "$work/weston" || fail "Weston did not start"
   helper_pids+=("$WESTON_PID")
+else
+  start_xvfb 1280x1024x24
 fi
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 

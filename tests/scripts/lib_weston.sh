@@ -11,10 +11,17 @@
 
 weston_background='rgb(255,0,255)'
 
-# Starts Weston on $DISPLAY with an output of $1 (WxH, default 1280x1024), its runtime folder
-# and socket in folder $2 (made, 0700); exports WAYLAND_DISPLAY, XDG_RUNTIME_DIR and
-# SDL_VIDEODRIVER=wayland, leaves its process id in WESTON_PID and its X window in
-# WESTON_WINDOW. Stopped by stop_weston.
+# The Xvfb screen for Weston's output of $1 (WxH): a little larger, so that the X pointer can
+# be kept outside Weston's window, where Weston draws no cursor into the screenshots.
+weston_screen() {
+  echo "$((${1%x*} + 64))x$((${1#*x} + 64))x24"
+}
+
+# Starts Weston on $DISPLAY (a screen of weston_screen's size) with an output of $1 (WxH,
+# default 1280x1024), its runtime folder and socket in folder $2 (made, 0700); exports
+# WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SDL_VIDEODRIVER=wayland, leaves its process id in
+# WESTON_PID and its X window in WESTON_WINDOW, and the X pointer beside that window. Stopped
+# by stop_weston.
 start_weston() {
   local size=${1:-1280x1024} folder=$2
   mkdir -p "$folder/runtime" "$folder/no-plugins"
@@ -48,6 +55,7 @@ INI
     fi
     sleep 0.1
   done
+  [ -n "${KEEP_POINTER:-}" ] || xdotool mousemove --sync "$((${size%x*} + 32))" "$((${size#*x} + 32))" 2>/dev/null || true
 }
 
 stop_weston() {

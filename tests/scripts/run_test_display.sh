@@ -63,12 +63,16 @@ case $command in
     mkdir -p "$state"
     # shellcheck source=tests/scripts/lib_xvfb.sh
     source "$(dirname "$0")/lib_xvfb.sh"
-    start_xvfb "$screen"
-    echo "$XVFB_PID" >"$state/xvfb.pid"
+    output=$(echo "$screen" | cut -d x -f 1-2)
     if [ "$window_manager" = --wayland ]; then
       # shellcheck source=tests/scripts/lib_weston.sh
       source "$(dirname "$0")/lib_weston.sh"
-      if ! start_weston "$(echo "$screen" | cut -d x -f 1-2)" "$state/weston"; then
+      screen=$(weston_screen "$output")
+    fi
+    start_xvfb "$screen"
+    echo "$XVFB_PID" >"$state/xvfb.pid"
+    if [ "$window_manager" = --wayland ]; then
+      if ! start_weston "$output" "$state/weston"; then
         stop_display "$state"
         fail "Weston did not start on $DISPLAY"
       fi
