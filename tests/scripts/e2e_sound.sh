@@ -97,7 +97,9 @@ stop_recording
 dialog_rms=$(rms "$work/run1.raw" "$dialog_from" "$dialog_to")
 title_rms=$(rms "$work/run1.raw" "$dialog_to" "$title_to")
 echo "RMS at the dialog ($dialog_from..$dialog_to s): $dialog_rms; at the title (..$title_to s): $title_rms"
-[ "$dialog_rms" = 0.000000 ] && [ "$title_rms" = 0.000000 ] || fail "no digital silence before play"
+if [ "$dialog_rms" != 0.000000 ] || [ "$title_rms" != 0.000000 ]; then
+  fail "no digital silence before play"
+fi
 read -r chime_start chime_length chime_peak < <(sound_segments "$work/run1.raw" "$title_to") ||
   fail "no sound after the title"
 echo "the start chime at $chime_start s: $chime_length s long, peak $chime_peak"

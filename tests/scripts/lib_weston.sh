@@ -8,6 +8,8 @@
 # colour that the game never draws (magenta), shot and measured there; keys go by XTEST to
 # Weston's X window, and from there to the Wayland window that has the focus. The windows
 # have no decorations (LIBDECOR_PLUGIN_DIR names an empty folder, and Weston draws none).
+# (patience, main_title and the screenshot helpers are lib_xvfb.sh's.)
+# shellcheck disable=SC2154
 
 weston_background='rgb(255,0,255)'
 

@@ -23,14 +23,17 @@ mkdir -p "$work/no-sheet"
 cp -r res "$work/no-sheet/res"
 rm "$work/no-sheet/res/image.bmp"
 
+# shellcheck disable=SC2317  # called through wait_until
 is_full_screen() { [ "$(window_size main)" = "1280 1024" ]; }
 # Whether a dialog other than the one in box $1 is on show (the message box over the main
 # window: their box together is another than the screen-mode dialog's).
+# shellcheck disable=SC2317  # called through wait_until
 shows_another_dialog() {
   weston_shot "$work/shot.bmp" && [ "$box" != "$1" ] &&
     [ "$(weston_window_name "$box_width" "$box_height")" = dialog ]
 }
 
+# shellcheck disable=SC2317  # called through wait_until
 ok_closes_box() {
   press_keys dialog Return
   wait_until 2 window_found "$main_title"
