@@ -102,7 +102,6 @@ hold_key_until "$main" Up shows_submarine_moved "$main" "$before" "$work/play-mo
 # a screenshot takes long enough for a pair held for to be gone from the field before it is
 # seen: there each new press fires a new pair, seen soon after it.
 press_z_shows_torpedoes() {
-  focus "$main"
   xdotool keydown z
   sleep 0.1
   xdotool keyup z
@@ -110,6 +109,7 @@ press_z_shows_torpedoes() {
 }
 torpedo_pixels=0
 if [ -n "$wayland" ]; then
+  focus "$main"
   wait_until "$patience" press_z_shows_torpedoes
 else
   hold_key_until "$main" z shows_torpedoes "$main" "$work/play-fired.png"

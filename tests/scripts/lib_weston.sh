@@ -13,8 +13,7 @@
 
 weston_background='rgb(255,0,255)'
 
-# The Xvfb screen for Weston's output of $1 (WxH): a little larger, so that the X pointer can
-# be kept outside Weston's window, where Weston draws no cursor into the screenshots.
+# The Xvfb screen for Weston's output of $1 (WxH): a little larger than the output.
 weston_screen() {
   echo "$((${1%x*} + 64))x$((${1#*x} + 64))x24"
 }
@@ -22,8 +21,8 @@ weston_screen() {
 # Starts Weston on $DISPLAY (a screen of weston_screen's size) with an output of $1 (WxH,
 # default 1280x1024), its runtime folder and socket in folder $2 (made, 0700); exports
 # WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SDL_VIDEODRIVER=wayland, leaves its process id in
-# WESTON_PID and its X window in WESTON_WINDOW, and the X pointer beside that window. Stopped
-# by stop_weston.
+# WESTON_PID and its X window in WESTON_WINDOW, and the pointer in the output's corner.
+# Stopped by stop_weston.
 start_weston() {
   local size=${1:-1280x1024} folder=$2
   mkdir -p "$folder/runtime" "$folder/no-plugins"
@@ -57,7 +56,9 @@ INI
     fi
     sleep 0.1
   done
-  [ -n "${KEEP_POINTER:-}" ] || xdotool mousemove --sync "$((${size%x*} + 32))" "$((${size#*x} + 32))" 2>/dev/null || true
+  # Weston draws its pointer wherever it last was: in the output's bottom right-hand corner
+  # it is no more than a pixel or two there, which weston_shot paints over.
+  xdotool mousemove --sync "$((${size%x*} - 1))" "$((${size#*x} - 1))" 2>/dev/null || true
 }
 
 stop_weston() {
@@ -75,10 +76,15 @@ weston_shot() {
   import -window "$WESTON_WINDOW" "bmp:$1" 2>/dev/null || return 1
   local found share
   # The pixels that are not the background, and the box around them (none: the whole of it).
-  found=$(convert "bmp:$1" -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
+  found=$(convert "bmp:$1" -gravity SouthEast -region 8x8+0+0 -fill "$weston_background" \
+            -colorize 100 +region +gravity -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
             -format '%@ %[fx:mean] %wx%h' info: 2>/dev/null)
   read -r box share size <<<"$found"
-  if [ "$share" = 1 ]; then box="$size+0+0"; fi  # a window over the whole output
+  # A window over the whole output (all of it but the corner painted over).
+  if awk -v s="$share" -v w="${size%x*}" -v h="${size#*x}" 'BEGIN { exit !(s * w * h > w * h - 65) }'
+  then
+    box="$size+0+0"
+  fi
   box_width=${box%%x*}
   box_height=${box#*x}
   box_height=${box_height%%+*}
@@ -134,7 +140,10 @@ window_position() {
   echo "${x%%+*} ${box##*+}"
 }
 
-# Keys reach the Wayland window with the focus through Weston's X window.
+# Keys reach the Wayland window with the focus through Weston's X window. The keyboard focus
+# comes to a window a moment after it is on show, and nothing tells a script when: so keys
+# wait half a second first (a window just found on show may not have it yet).
 focus() {
   xdotool windowfocus --sync "$WESTON_WINDOW" 2>/dev/null || xdotool windowfocus "$WESTON_WINDOW"
+  sleep 0.5
 }
