@@ -9,23 +9,35 @@
 #include "input/input.h"
 #include "input/input_script.h"
 #include "platform/platform.h"
+#include "platform/printable.h"
+#include "platform/write_through_file.h"
 
 namespace {
 
 enum class DemoMode { None, Record, Play };
 DemoMode demoMode = DemoMode::None;
 
-// The recording. Its file buffer is ours, so writing a line while playing allocates nothing.
+// The recording's file: every line goes straight through to it as it is written, so a game
+// killed at any moment leaves every line but the one being written.
+platform::WriteThroughFile recordingFile;
+
+// A recording never grows past what the reader takes (tests set a smaller size).
+size_t recordingBytes = inputscript::MaxScriptBytes;
+// How far lines go before the limit stops the recording: the room after it is kept for the
+// line that ends a recording stopped there.
+size_t RecordingLimit() { return recordingBytes - inputscript::MaxKeyLine; }
+
+// What the recording has written. Its line buffer is ours, so writing a line while playing
+// allocates nothing.
 struct Recording {
-  std::FILE* file = nullptr;
   std::string name;
   int64_t steps = 0;     // steps run so far
   int64_t lastLine = 0;  // the step of the last line written
   inputscript::KeyState held{};  // what the last line holds
   bool paused = false;   // the pause has been noted
-  int writeError = 0;    // errno of the first failed write
+  size_t written = 0;    // bytes in the file
+  bool stopped = false;  // a write failed or the limit was reached: nothing more is written
   char line[inputscript::MaxKeyLine + 1] = {};
-  char buffer[8192] = {};
   bool operator==(const Recording&) const = default;
 };
 Recording recording;
@@ -43,31 +55,69 @@ void ForgetPlayback() {
   playback.steps = 0;
 }
 
-void CloseRecording() {
-  if (recording.file != nullptr) std::fclose(recording.file);
-  recording.file = nullptr;
+// A recording's trouble, said as it happens; the game goes on without the recording and
+// ends with status 1.
+void Stop(const std::string& reason) {
+  recording.stopped = true;
+  recordingFile.Close();
+  std::fprintf(stderr, "nakrulen: %s\n", platform::Printable(reason).c_str());
+  std::fflush(stderr);
 }
 
 void Write(const char* text, size_t length) {
-  if (recording.file == nullptr || recording.writeError != 0) return;
-  if (std::fwrite(text, 1, length, recording.file) != length)
-    recording.writeError = errno != 0 ? errno : EIO;
+  if (!recordingFile.IsOpen() || recording.stopped) return;
+  int error = 0;
+  if (!recordingFile.Write(text, length, error)) {
+    Stop("cannot write the recording " + recording.name + ": " + std::strerror(error) +
+         "; the game goes on, not recorded from step " + std::to_string(recording.steps));
+    return;
+  }
+  recording.written += length;
 }
 
-void Flush() {
-  if (recording.file == nullptr || recording.writeError != 0) return;
-  if (std::fflush(recording.file) != 0) recording.writeError = errno != 0 ? errno : EIO;
+void StopAtLimit(int64_t step) {
+  const std::string size = recordingBytes % (1 << 20) == 0
+                               ? std::to_string(recordingBytes >> 20) + " MiB"
+                               : std::to_string(recordingBytes) + " bytes";
+  Stop("the recording " + recording.name + " stops at step " + std::to_string(step) +
+       ": it has reached " + size + ", the most a demo may hold; the game goes on, not recorded");
 }
 
-void WriteKeys(int64_t step, const inputscript::KeyState& keys) {
-  Write(recording.line, inputscript::WriteKeyLine(step, keys, recording.line));
+// A line of keys. Where it passes the limit it goes into the room kept at the end, and the
+// recording ends with it; the line that ends the recording (final) always has that room.
+void WriteKeys(int64_t step, const inputscript::KeyState& keys, bool final = false) {
+  const size_t length = inputscript::WriteKeyLine(step, keys, recording.line);
+  const bool fits = final || recording.written + length <= RecordingLimit();
+  Write(recording.line, length);
   recording.lastLine = step;
   recording.held = keys;
+  if (!fits && !recording.stopped) StopAtLimit(step);
+}
+
+// The line that says how many steps ran, unless the last change already did.
+void WriteLastStep() {
+  if (recording.steps > recording.lastLine) WriteKeys(recording.steps, recording.held, true);
+}
+
+// A line that is no step (the seed, a pause): where it would leave no room for the last
+// step's line, the recording ends there instead.
+void WriteNote(const char* text, size_t length) {
+  if (recording.written + length <= RecordingLimit()) return Write(text, length);
+  WriteLastStep();
+  if (!recording.stopped) StopAtLimit(recording.steps);
 }
 
 // Each poll's keys: a line when they differ from what the last line holds (before the
-// first line nothing is held).
+// first line nothing is held). The last step a script can name ends the recording.
 void RecordKeys(uint8_t keys[256]) {
+  if (recording.steps == inputscript::MaxStep) {
+    if (recording.stopped) return;
+    WriteLastStep();
+    if (!recording.stopped)
+      Stop("the recording " + recording.name + " stops at step " +
+           std::to_string(inputscript::MaxStep) + ", the last a demo may hold");
+    return;
+  }
   ++recording.steps;
   recording.paused = false;
   inputscript::KeyState state;
@@ -82,14 +132,13 @@ void PlayKeys(uint8_t keys[256]) {
 }
 
 bool StartRecording(const std::string& name, std::string& error) {
-  CloseRecording();
+  recordingFile.Close();
   recording = {};
-  recording.file = std::fopen(name.c_str(), "w");
-  if (recording.file == nullptr) {
-    error = "cannot create the recording " + name + ": " + std::strerror(errno);
+  int reason = 0;
+  if (!recordingFile.Create(name.c_str(), reason)) {
+    error = "cannot create the recording " + name + ": " + std::strerror(reason);
     return false;
   }
-  std::setvbuf(recording.file, recording.buffer, _IOFBF, sizeof recording.buffer);
   recording.name = name;
   demoMode = DemoMode::Record;
   keyStateHook = RecordKeys;
@@ -135,10 +184,8 @@ bool StartDemo(const GameOptions& options, std::string& error) {
 uint32_t DemoSeed(uint32_t drawn) {
   if (demoMode == DemoMode::Play) return *playback.script.seed;
   if (demoMode == DemoMode::Record) {
-    // Flushed at once: whatever happens later, the file says which game it is.
     char line[32];
-    Write(line, static_cast<size_t>(std::snprintf(line, sizeof line, "# seed: %u\n", drawn)));
-    Flush();
+    WriteNote(line, static_cast<size_t>(std::snprintf(line, sizeof line, "# seed: %u\n", drawn)));
   }
   return drawn;
 }
@@ -153,33 +200,40 @@ void DemoPaused() {
   if (demoMode != DemoMode::Record || recording.paused) return;
   recording.paused = true;
   char line[96];
-  Write(line, static_cast<size_t>(std::snprintf(line, sizeof line,
-                                                "# paused after step %lld (the game was in "
-                                                "the background)\n",
-                                                static_cast<long long>(recording.steps))));
-  Flush();
+  WriteNote(line, static_cast<size_t>(std::snprintf(line, sizeof line,
+                                                    "# paused after step %lld (the game was "
+                                                    "in the background)\n",
+                                                    static_cast<long long>(recording.steps))));
 }
 
 bool FinishDemo(std::string& error) {
   const DemoMode mode = demoMode;
   demoMode = DemoMode::None;
   keyStateHook = nullptr;
+  error.clear();
   if (mode == DemoMode::Play) ForgetPlayback();
   if (mode != DemoMode::Record) return true;
-  // The last line tells how many steps ran, unless the last change already did.
-  if (recording.steps > recording.lastLine) WriteKeys(recording.steps, recording.held);
-  Flush();
-  if (std::fclose(recording.file) != 0 && recording.writeError == 0)
-    recording.writeError = errno != 0 ? errno : EIO;
-  recording.file = nullptr;
-  if (recording.writeError == 0) return true;
-  error = "cannot write the recording " + recording.name + ": " +
-          std::strerror(recording.writeError);
+  if (recording.stopped) return false;  // said when it happened
+  WriteLastStep();
+  if (recording.stopped) return false;
+  // A file whose folder was removed meanwhile took every line, and is gone with it.
+  const bool named = recordingFile.NamedBy(recording.name.c_str());
+  int reason = 0;
+  if (!recordingFile.Close(reason)) {
+    error = "cannot write the recording " + recording.name + ": " + std::strerror(reason);
+    return false;
+  }
+  if (named) return true;
+  error = "the recording " + recording.name +
+          " is gone: the file or its folder was removed while the game ran";
   return false;
 }
 
+void SetRecordingLimit(size_t bytes) { recordingBytes = bytes; }
+
 void ResetDemoState() {
-  CloseRecording();
+  recordingBytes = inputscript::MaxScriptBytes;
+  recordingFile.Close();
   recording = {};
   ForgetPlayback();
   demoMode = DemoMode::None;
@@ -187,6 +241,7 @@ void ResetDemoState() {
 
 bool DemoStateAtStart() {
   static const Recording fresh;
-  return demoMode == DemoMode::None && recording == fresh && !playback.schedule &&
+  return demoMode == DemoMode::None && recordingBytes == inputscript::MaxScriptBytes &&
+         !recordingFile.IsOpen() && recording == fresh && !playback.schedule &&
          !playback.script.seed && playback.script.changes.empty() && playback.steps == 0;
 }

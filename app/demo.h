@@ -5,6 +5,7 @@
 // replay tool reproduces a recorded game too. Without either option nothing here runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,13 +24,23 @@ uint32_t DemoSeed(uint32_t drawn);
 // the quit message has been posted, and no further step may run.
 bool DemoStepRan();
 // The frame loop takes no steps while the application is inactive: a recording notes the
-// pause, once, and flushes what it has written.
+// pause, once.
 void DemoPaused();
 
+// While a game records, each line goes straight into the file. A write that fails (a full
+// disk) or a recording that reaches the size the reader takes stops the recording at once,
+// with one line on standard error; the game plays on.
+//
 // After the frame loop: a recording gets its last line (the last step that ran, with the
-// keys held then) and is closed. False, with a one-line reason, when it could not be written
-// completely. Does nothing when no demo runs.
+// keys held then) and is closed. False when the recording is not complete (the game then
+// ends with status 1): stopped while playing (said then, error empty), or, with a one-line
+// reason in error, when its file could not be closed or is gone (its folder was removed).
+// Does nothing when no demo runs.
 bool FinishDemo(std::string& error);
+
+// For tests: the size a recording may reach (the reader's limit, MaxScriptBytes of
+// input/input_script.h, until set); more than a line of keys (MaxKeyLine).
+void SetRecordingLimit(size_t bytes);
 
 // For tests: everything back to program start (a recording left open is closed, a played
 // demo forgotten), and whether that is where it all is now.

@@ -27,7 +27,12 @@ constexpr uint32_t kLongestGapMs = 60000;
 
 bool StartUp() {
   platform::WindowService& system = platform::Windows();
-  if (platform::Dialogs().DialogBox(modeDialog, ModeDialogProc) == IdExit) return false;
+  // --window or --fullscreen has answered the dialog already, as if START had been pressed.
+  if (gameOptions.displayMode) {
+    DisplayMode = *gameOptions.displayMode;
+  } else if (platform::Dialogs().DialogBox(modeDialog, ModeDialogProc) == IdExit) {
+    return false;
+  }
 
   platform::WindowClass windowClass;
   windowClass.classStyle = platform::style::ClassHRedraw | platform::style::ClassVRedraw;

@@ -18,7 +18,11 @@ constexpr cli::Program kProgram{
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOptions& options) {
   GameOptions parsed;
+  bool window = false, fullScreen = false;
   const cli::Option table[] = {
+      cli::Flag("--window", "start in the window without asking for the screen mode", window),
+      cli::Flag("--fullscreen", "start in full screen without asking for the screen mode",
+                fullScreen),
       cli::Flag("--low-cpu", "rest between steps instead of polling (far less CPU)",
                 parsed.lowCpu),
       cli::Flag("--frame-stats", "at exit, print step and CPU figures on standard error",
@@ -33,9 +37,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
   };
   CommandLineResult result = cli::Parse(kProgram, table, argc, argv);
   if (result.outcome != CommandLineOutcome::Run) return result;
+  const std::string shown = cli::ShownName(kProgram, argc, argv);
   if (!parsed.recordFile.empty() && !parsed.playDemoFile.empty())
-    return cli::UsageError(cli::ShownName(kProgram, argc, argv),
-                           "--record and --play-demo cannot be used together");
+    return cli::UsageError(shown, "--record and --play-demo cannot be used together");
+  if (window && fullScreen)
+    return cli::UsageError(shown, "--window and --fullscreen cannot be used together");
+  if (window) parsed.displayMode = 1;
+  if (fullScreen) parsed.displayMode = 0;
   options = parsed;
   return result;
 }

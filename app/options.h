@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/cli/command_line.h"
@@ -14,6 +15,9 @@ struct GameOptions {
   bool integerScale = false;  // full screen: whole-number enlargement only
   std::string recordFile;     // record the game's seed and keys into this file
   std::string playDemoFile;   // play a recorded game from this file
+  // --window (1) or --fullscreen (0): the screen mode, as if chosen in the dialog and START
+  // pressed; the dialog is then not shown. Without either it asks.
+  std::optional<int32_t> displayMode;
 };
 
 // The options the running game was started with (set once by main, before WinMain).

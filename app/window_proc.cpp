@@ -1,11 +1,10 @@
 // The main window's procedure, the screen-mode dialog's procedure and the switch between
 // window and full screen.
-#include <cstdlib>
-
 #include "app/app.h"
 #include "app/demo.h"
 #include "app/resources.h"
 #include "app/window_scale.h"
+#include "game/random.h"
 #include "gfx/render_device.h"
 
 namespace {
@@ -51,7 +50,7 @@ intptr_t MainWindowProc(platform::WindowHandle window, uint32_t message, uintptr
   platform::CursorService& cursor = platform::Cursor();
   switch (message) {
     case platform::msg::Create:
-      std::srand(DemoSeed(static_cast<unsigned>(platform::Clock().CalendarTime())));
+      rng::srand(DemoSeed(static_cast<unsigned>(platform::Clock().CalendarTime())));
       break;
     case platform::msg::Destroy:
       system.PostQuitMessage(0);

@@ -1,9 +1,10 @@
-# Run at install time: installs the menu entry with the installed game's full path on its
-# Exec line, so that a prefix outside PATH works too. The prefix is the one given at install
-# time (cmake --install --prefix). Expects NAKRULEN_DESKTOP_SOURCE (the entry with
-# "Exec=nakrulen" and its options), NAKRULEN_DESKTOP_STAGING (a folder of the build tree),
-# NAKRULEN_DESKTOP_GAMESDIR (the game's folder) and NAKRULEN_DESKTOP_DESTINATION (the
-# entry's folder), the last two under the prefix unless absolute, to be set.
+# Run at install time: installs the menu entry, under its own file name, with the installed
+# game's full path on its Exec line, so that a prefix outside PATH works too. The prefix is
+# the one given at install time (cmake --install --prefix). Expects NAKRULEN_DESKTOP_SOURCE
+# (the entry with "Exec=nakrulen" and its options), NAKRULEN_DESKTOP_STAGING (a folder of
+# the build tree), NAKRULEN_DESKTOP_GAMESDIR (the game's folder) and
+# NAKRULEN_DESKTOP_DESTINATION (the entry's folder), the last two under the prefix unless
+# absolute, to be set.
 foreach(folder NAKRULEN_DESKTOP_GAMESDIR NAKRULEN_DESKTOP_DESTINATION)
   if(NOT IS_ABSOLUTE "${${folder}}")
     set(${folder} "${CMAKE_INSTALL_PREFIX}/${${folder}}")
@@ -30,6 +31,7 @@ endif()
 file(READ "${NAKRULEN_DESKTOP_SOURCE}" entry)
 # The entry's options (the menu starts the game with --low-cpu) stay after the full path.
 string(REPLACE "\nExec=nakrulen " "\nExec=${game} " entry "${entry}")
-file(WRITE "${NAKRULEN_DESKTOP_STAGING}/nakrulen.desktop" "${entry}")
+get_filename_component(name "${NAKRULEN_DESKTOP_SOURCE}" NAME)
+file(WRITE "${NAKRULEN_DESKTOP_STAGING}/${name}" "${entry}")
 file(INSTALL DESTINATION "${NAKRULEN_DESKTOP_DESTINATION}" TYPE FILE
-     FILES "${NAKRULEN_DESKTOP_STAGING}/nakrulen.desktop")
+     FILES "${NAKRULEN_DESKTOP_STAGING}/${name}")

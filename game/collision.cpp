@@ -1,6 +1,7 @@
 // The overlap search and the steering helpers. Every intermediate of the steering is a
 // single-precision float (stored to a float), as the game's arithmetic always was; only
-// the library calls (atan2, cos, sin) work in double.
+// atan2, cos and sin work in double: our own (game/trig.h), the same on every build, with
+// which the steering comes out as with glibc's.
 #include "game/collision.h"
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "game/behaviours.h"
 #include "game/object_pool.h"
 #include "game/pass_index.h"
+#include "game/trig.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ float Distance(float ax, float ay, float bx, float by) {
 int32_t AngleTo(float ax, float ay, float bx, float by) {
   const float dx = ax - bx;
   const float dy = ay - by;
-  const double d = std::atan2(static_cast<double>(dx), static_cast<double>(dy));
+  const double d = trig::Atan2(static_cast<double>(dx), static_cast<double>(dy));
   // Rounded to single precision after each step: with the slightly short constant, double
   // precision would put a quarter turn a hair above 90 and truncate 270 to 269.
   const float scaled = static_cast<float>(d * 180.0);
@@ -95,8 +97,8 @@ void MoveAlongAngle(float angle, float& px, float& py, float step) {
   if (c > 360.0f) c = c - 360.0f;
   const float product = static_cast<float>(static_cast<double>(c) * 3.14159265358979);
   const float r = product / 180.0f;
-  const float dx = static_cast<float>(std::cos(static_cast<double>(r)) * step);
-  const float dy = static_cast<float>(-std::sin(static_cast<double>(r)) * step);
+  const float dx = static_cast<float>(trig::Cos(static_cast<double>(r)) * step);
+  const float dy = static_cast<float>(-trig::Sin(static_cast<double>(r)) * step);
   px = px + dx;
   py = py + dy;
 }

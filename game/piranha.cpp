@@ -1,11 +1,10 @@
 // Piranhas hunt the submarine in short straight darts, lunge when within reach, bite on an
 // overlap, and fade out in a shower of bursts once torpedoes have worn them down.
-#include <cstdlib>
-
 #include "audio/sound.h"
 #include "game/behaviours.h"
 #include "game/collision.h"
 #include "game/object_pool.h"
+#include "game/random.h"
 
 namespace {
 
@@ -24,14 +23,14 @@ void RunIdle(GameObject& fish) {
   --fish.timer;
   if (fish.timer > 0) return;
   Aim(fish);
-  fish.timer = 30 + std::rand() % 5;
+  fish.timer = 30 + rng::rand() % 5;
   fish.state = Dart;
 }
 
 void RunDart(GameObject& fish) {
   --fish.timer;
   if (fish.timer <= 0) {
-    fish.timer = 10 + std::rand() % 5;
+    fish.timer = 10 + rng::rand() % 5;
     fish.vx = 0.0f;
     fish.vy = 0.0f;
     fish.state = Idle;
@@ -93,8 +92,8 @@ void Appear(int32_t index, GameObject& fish) {
 
   fish.timer -= 5;
   if (fish.timer < 50 && fish.timer % 3 == 0) {
-    const int32_t jitterX = std::rand() % 51 - 25;
-    const int32_t jitterY = std::rand() % 51 - 25;
+    const int32_t jitterX = rng::rand() % 51 - 25;
+    const int32_t jitterY = rng::rand() % 51 - 25;
     SpawnObject(fish.x + static_cast<float>(jitterX), fish.y + static_cast<float>(jitterY),
                 fish.z, Burst, 0, 0, fish.scaleX);
   }

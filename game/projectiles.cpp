@@ -1,11 +1,10 @@
 // Torpedoes, bubbles and bursts: the short-lived objects, each of which ends by freeing
 // its own slot.
-#include <cstdlib>
-
 #include "audio/sound.h"
 #include "game/behaviours.h"
 #include "game/collision.h"
 #include "game/object_pool.h"
+#include "game/random.h"
 
 void UpdateTorpedo(int32_t index) {
   GameObject& torpedo = ObjectPool.slots[index];
@@ -71,7 +70,7 @@ void UpdateBurst(int32_t index) {
   burst.z = 1.0f;
   if (burst.facing == 0) {
     // One of 63 scattered turns, a whole number of radians.
-    burst.angle = static_cast<float>(std::rand() % 63);
+    burst.angle = static_cast<float>(rng::rand() % 63);
     burst.facing = 1;
     burst.scaleX = burst.strength;
     burst.scaleY = burst.strength;
@@ -90,8 +89,8 @@ void UpdateBurst(int32_t index) {
 
   ++burst.timer;
   if (burst.timer % 5 == 0) {
-    const int32_t jitterX = std::rand() % 11 - 5;
-    const int32_t jitterY = std::rand() % 11 - 5;
+    const int32_t jitterX = rng::rand() % 11 - 5;
+    const int32_t jitterY = rng::rand() % 11 - 5;
     SpawnObject(burst.x + static_cast<float>(jitterX), burst.y + static_cast<float>(jitterY),
                 burst.z, Bubble, 0, 0, 0.0f);
   }

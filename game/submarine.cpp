@@ -1,10 +1,9 @@
 // The player's submarine: thrust, torpedoes, the dash, the bubble trail, inertia, the camera,
 // repair near the surface, and the sinking once the hull strength is gone.
-#include <cstdlib>
-
 #include "audio/sound.h"
 #include "game/behaviours.h"
 #include "game/object_pool.h"
+#include "game/random.h"
 #include "input/input.h"
 
 namespace {
@@ -28,8 +27,8 @@ void Steer(GameObject& sub) {
     sub.vx = sub.vx + (sub.facing == 1 ? -15.0f : 15.0f);
   }
   if (direction != 5 && sub.timer % 10 == 0) {
-    const int32_t jitterX = std::rand() % 11 - 5;
-    const int32_t jitterY = std::rand() % 11 - 5;
+    const int32_t jitterX = rng::rand() % 11 - 5;
+    const int32_t jitterY = rng::rand() % 11 - 5;
     const float behind = sub.facing == 0 ? sub.x - 24.0f : sub.x + 24.0f;
     SpawnObject(behind + static_cast<float>(jitterX), sub.y + static_cast<float>(jitterY),
                 sub.z, Bubble, 0, 0, 0.0f);
@@ -58,8 +57,8 @@ void Sink(GameObject& sub) {
   }
   sub.vy = sub.vy - 0.2f;
   if (sub.timer % 5 == 0) {
-    const int32_t jitterX = std::rand() % 51 - 25;
-    const int32_t jitterY = std::rand() % 51 - 25;
+    const int32_t jitterX = rng::rand() % 51 - 25;
+    const int32_t jitterY = rng::rand() % 51 - 25;
     SpawnObject(sub.x + static_cast<float>(jitterX), sub.y + static_cast<float>(jitterY), sub.z,
                 Burst, 0, 0, 2.0f);
   }

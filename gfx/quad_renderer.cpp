@@ -2,9 +2,8 @@
 // vertices, drawn with its own state changes, one call at a time.
 #include "gfx/quad_renderer.h"
 
-#include <cmath>
-
 #include "gfx/render_device.h"
+#include "gfx/rotation.h"
 
 using platform::gfx::RenderState;
 using platform::gfx::TextureStageState;
@@ -96,10 +95,7 @@ void SubmitQuad(float centreX, float centreY, int32_t texture, float srcX, float
   // Most quads are not turned: cos 0 is 1 and sin of a zero is that zero, exactly.
   float cosA = 1.0f;
   float sinA = params.angle;
-  if (params.angle != 0.0f) {
-    cosA = std::cos(params.angle);
-    sinA = std::sin(params.angle);
-  }
+  if (params.angle != 0.0f) RotationOf(params.angle, cosA, sinA);
   float cornerX[4];
   float cornerY[4];
   for (int i = 0; i < 4; ++i) {

@@ -2,11 +2,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "platform/key_codes.h"
+#include "platform/printable.h"
 #include "platform/whole_file.h"
 
 namespace inputscript {
@@ -17,7 +16,20 @@ namespace key = platform::key;
 
 constexpr char kSeedWord[] = "seed:";
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The next word of text from at on (empty when none is left); at moves past it.
+std::string_view NextWord(std::string_view text, size_t& at) {
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  const size_t start = at;
+  while (at < text.size() && !IsSpace(text[at])) ++at;
+  return text.substr(start, at - start);
+}
+
+bool EqualsIgnoringCase(std::string_view a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i] != '\0'; ++i) {
     if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -27,7 +39,7 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
-bool ParseKey(const std::string& word, uint8_t& code) {
+bool ParseKey(std::string_view word, uint8_t& code) {
   for (const key::Named& k : key::ScriptNames) {
     if (EqualsIgnoringCase(word, k.name)) {
       code = k.code;
@@ -56,32 +68,27 @@ std::string KeyNameList() {
   return list;
 }
 
-bool ParseStep(const std::string& word, int64_t& step) {
-  uint64_t value = 0;
-  if (!ParseNumber(word, 999999999999u, value) || value < 1) return false;
-  step = static_cast<int64_t>(value);
-  return true;
-}
-
 bool IsNamed(uint8_t code) {
   for (const key::Named& k : key::ScriptNames)
     if (k.code == code) return true;
   return false;
 }
 
-// The seed of a "# seed: N" line: nothing when the line is not one; an error when it says
-// "seed:" but no number of 32 bits follows.
-bool ParseSeedLine(const std::string& line, std::optional<uint32_t>& seed, std::string& error) {
-  std::istringstream words(line);
-  char hash = 0;
-  if (!(words >> hash) || hash != '#') return true;
-  std::string rest;
-  std::getline(words >> std::ws, rest);
-  if (rest.compare(0, sizeof kSeedWord - 1, kSeedWord) != 0) return true;
-  std::istringstream value(rest.substr(sizeof kSeedWord - 1));
-  std::string number, more;
+// The seed of a "# seed: N" line, which may end in a comment: nothing when the line is not
+// one; an error when it says "seed:" but no number of 32 bits follows.
+bool ParseSeedLine(std::string_view line, std::optional<uint32_t>& seed, std::string& error) {
+  size_t at = 0;
+  while (at < line.size() && IsSpace(line[at])) ++at;
+  if (at == line.size() || line[at] != '#') return true;
+  ++at;
+  while (at < line.size() && IsSpace(line[at])) ++at;
+  if (line.substr(at, sizeof kSeedWord - 1) != kSeedWord) return true;
+  at += sizeof kSeedWord - 1;
+  const std::string_view rest = line.substr(at, line.find('#', at) - at);  // before a comment
+  size_t word = 0;
+  const std::string_view number = NextWord(rest, word);
   uint64_t parsed = 0;
-  if (!(value >> number) || (value >> more) || !ParseNumber(number, 0xFFFFFFFFu, parsed)) {
+  if (!NextWord(rest, word).empty() || !ParseNumber(number, 0xFFFFFFFFu, parsed)) {
     error = "line 1: the seed must be a number from 0 to 4294967295 (\"# seed: N\")";
     return false;
   }
@@ -89,9 +96,72 @@ bool ParseSeedLine(const std::string& line, std::optional<uint32_t>& seed, std::
   return true;
 }
 
+size_t LinesStartingWithADigit(std::string_view text) {
+  size_t count = 0;
+  bool lineStart = true;
+  for (const char c : text) {
+    if (lineStart && c >= '0' && c <= '9') ++count;
+    if (c == '\n') {
+      lineStart = true;
+    } else if (!IsSpace(c)) {
+      lineStart = false;
+    }
+  }
+  return count;
+}
+
+std::string LineError(int lineNumber, const std::string& what) {
+  return "line " + std::to_string(lineNumber) + ": " + what;
+}
+
+// One line of keys, its comment cut off already; nothing when the line is blank.
+bool ParseKeyLine(std::string_view line, int lineNumber, int64_t lastStep,
+                  std::optional<KeyChange>& change, std::string& error) {
+  size_t at = 0;
+  std::string_view word = NextWord(line, at);
+  if (word.empty()) return true;
+  uint64_t step = 0;
+  if (!ParseNumber(word, static_cast<uint64_t>(MaxStep), step) || step < 1) {
+    error = LineError(lineNumber, "\"" + platform::Excerpt(word) +
+                                      "\" is not a step number (1 to " +
+                                      std::to_string(MaxStep) + ")");
+    return false;
+  }
+  if (static_cast<int64_t>(step) <= lastStep) {
+    error = LineError(lineNumber, "step " + std::to_string(step) + " does not come after step " +
+                                      std::to_string(lastStep));
+    return false;
+  }
+  change = KeyChange{static_cast<int64_t>(step), {}};
+  while (!(word = NextWord(line, at)).empty()) {
+    uint8_t code = 0;
+    if (!ParseKey(word, code)) {
+      error = LineError(lineNumber, "unknown key \"" + platform::Excerpt(word) + "\" (" +
+                                        KeyNameList() + ", or a code such as 0xC8)");
+      return false;
+    }
+    change->keys.Hold(code);
+  }
+  return true;
+}
+
 }  // namespace
 
-bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
+HeldKeys HeldKeys::Of(const KeyState& keys) {
+  HeldKeys held;
+  for (int code = 0; code < 256; ++code)
+    if ((keys[code] & 0x80) != 0) held.Hold(static_cast<uint8_t>(code));
+  return held;
+}
+
+KeyState HeldKeys::State() const {
+  KeyState keys{};
+  for (int code = 0; code < 256; ++code)
+    if (Held(static_cast<uint8_t>(code))) keys[code] = 0x80;
+  return keys;
+}
+
+bool ParseNumber(std::string_view text, uint64_t limit, uint64_t& value) {
   if (text.empty() || text.size() > 20) return false;
   value = 0;
   for (char c : text) {
@@ -103,64 +173,67 @@ bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value) {
   return true;
 }
 
-bool ParseInputScript(const std::string& text, InputScript& script, std::string& error) {
+bool ParseInputScript(std::string_view text, InputScript& script, std::string& error) {
   script = {};
-  const size_t firstEnd = text.find('\n');
-  if (!ParseSeedLine(text.substr(0, firstEnd), script.seed, error)) return false;
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
+  if (!ParseSeedLine(text.substr(0, text.find('\n')), script.seed, error)) return false;
   // A recording is written as the game goes: a last line without its line break is one
   // that was cut off while it was written.
   size_t end = text.size();
   if (script.seed) {
     const size_t lastBreak = text.rfind('\n');
-    end = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+    end = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
     if (end == 0) script.seed.reset();  // not even the seed line is whole
   }
+  // Room for every line that may be a change (one that starts with a digit) at once, rather
+  // than up to twice that as the list grows.
+  script.changes.reserve(LinesStartingWithADigit(text.substr(0, end)));
 
   int lineNumber = 0;
-  int64_t lastStep = 0;
   for (size_t at = 0; at < end;) {
     size_t lineEnd = text.find('\n', at);
-    if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
-    std::string line = text.substr(at, lineEnd - at);
+    if (lineEnd == std::string_view::npos || lineEnd > end) lineEnd = end;
+    std::string_view line = text.substr(at, lineEnd - at);
     at = lineEnd + 1;
     ++lineNumber;
-    const size_t comment = line.find('#');
-    if (comment != std::string::npos) line.erase(comment);
-    std::istringstream words(line);
-    std::string word;
-    if (!(words >> word)) continue;  // blank or comment only
-
-    KeyChange change{};
-    if (!ParseStep(word, change.step)) {
-      error = "line " + std::to_string(lineNumber) + ": \"" + word +
-              "\" is not a step number (1 or more)";
-      return false;
-    }
-    if (change.step <= lastStep) {
-      error = "line " + std::to_string(lineNumber) + ": step " + std::to_string(change.step) +
-              " does not come after step " + std::to_string(lastStep);
-      return false;
-    }
-    while (words >> word) {
-      uint8_t code = 0;
-      if (!ParseKey(word, code)) {
-        error = "line " + std::to_string(lineNumber) + ": unknown key \"" + word + "\" (" +
-                KeyNameList() + ", or a code such as 0xC8)";
-        return false;
-      }
-      change.keys[code] = 0x80;
-    }
-    lastStep = change.step;
-    script.changes.push_back(change);
+    line = line.substr(0, line.find('#'));
+    std::optional<KeyChange> change;
+    if (!ParseKeyLine(line, lineNumber, script.LastStep(), change, error)) return false;
+    if (change) script.changes.push_back(*change);
   }
   return true;
 }
 
+std::string WriteInputScript(const InputScript& script) {
+  std::string text;
+  if (script.seed) text = "# seed: " + std::to_string(*script.seed) + "\n";
+  char line[MaxKeyLine + 1];
+  for (const KeyChange& change : script.changes)
+    text.append(line, WriteKeyLine(change.step, change.keys.State(), line));
+  return text;
+}
+
+namespace {
+
+std::string ReadError(int reason) {
+  return reason == EFBIG ? "larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB"
+                         : std::strerror(reason);
+}
+
+}  // namespace
+
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
   int reason = 0;
   if (platform::ReadWholeFile(path.c_str(), MaxScriptBytes, text, reason)) return true;
-  error = reason == EFBIG ? "larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB"
-                          : std::strerror(reason);
+  error = ReadError(reason);
+  return false;
+}
+
+bool ReadScriptStream(std::FILE* stream, std::string& text, std::string& error) {
+  int reason = 0;
+  if (platform::ReadWholeStream(stream, MaxScriptBytes, text, reason)) return true;
+  error = ReadError(reason);
   return false;
 }
 
@@ -187,7 +260,7 @@ bool SameKeys(const KeyState& a, const KeyState& b) {
 }
 
 const KeyState& KeySchedule::KeysFor(int64_t step) {
-  while (next_ < changes_.size() && changes_[next_].step <= step) held_ = changes_[next_++].keys;
+  while (next_ < changes_.size() && changes_[next_].step <= step) held_ = changes_[next_++].keys.State();
   return held_;
 }
 

@@ -8,25 +8,46 @@
 //   950                       from here on none
 //
 // Keys by name (Up Down Left Right Return Z Space X C V, the keys the game reads) or as a
-// hex key code (0xC8). Steps count from 1 and ascend. A script with the seed line is a
-// recorded game: there only lines that end with a line break count, so a recording cut off
-// in the middle of a line plays up to its last whole line.
+// hex key code (0xC8). Steps count from 1 to MaxStep and ascend. A script with the seed line
+// is a recorded game: there only lines that end with a line break count, so a recording cut
+// off in the middle of a line plays up to its last whole line. A UTF-8 byte-order mark before
+// the first line (an editor's) is passed over.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace inputscript {
 
 using KeyState = std::array<uint8_t, 256>;  // bit 7 set = held
 
+// The highest step a script may name: 2^31 - 1 steps are 414 days of play.
+constexpr int64_t MaxStep = 0x7FFFFFFF;
+
+// The keys held from one line on, a bit each: a long script of short lines takes a few times
+// its size in memory, not thirty times as 256-byte key states would.
+class HeldKeys {
+ public:
+  static HeldKeys Of(const KeyState& keys);
+  void Hold(uint8_t code) { bits_[code >> 6] |= uint64_t{1} << (code & 63); }
+  bool Held(uint8_t code) const { return (bits_[code >> 6] >> (code & 63) & 1) != 0; }
+  KeyState State() const;  // held keys 0x80, the others 0
+  bool operator==(const HeldKeys&) const = default;
+
+ private:
+  std::array<uint64_t, 4> bits_{};
+};
+
 struct KeyChange {
   int64_t step;  // 1-based
-  KeyState keys;
+  HeldKeys keys;
+  bool operator==(const KeyChange&) const = default;
 };
 
 struct InputScript {
@@ -34,24 +55,32 @@ struct InputScript {
   std::vector<KeyChange> changes;
   // The step of the last line; 0 when there is none.
   int64_t LastStep() const { return changes.empty() ? 0 : changes.back().step; }
+  bool operator==(const InputScript&) const = default;
 };
 
 // A decimal number of at most limit, digits only (no sign, no spaces).
-bool ParseNumber(const std::string& text, uint64_t limit, uint64_t& value);
+bool ParseNumber(std::string_view text, uint64_t limit, uint64_t& value);
 
-// Parses the whole script; false with a one-line reason ("line 3: ...") in error.
-bool ParseInputScript(const std::string& text, InputScript& script, std::string& error);
+// Parses the whole script; false with a one-line reason ("line 3: ...") in error. What the
+// reason quotes of the script is printable and short (platform/printable.h).
+bool ParseInputScript(std::string_view text, InputScript& script, std::string& error);
 
-// A script longer than this is no recorded game (it would be days of play) but, say, a device
-// without end: it is refused before it fills the memory.
-constexpr size_t MaxScriptBytes = size_t{2} << 20;
+// The script again as text: the seed line when it has one, then a line per change. Parsed,
+// it gives the same script.
+std::string WriteInputScript(const InputScript& script);
 
-// Reads a whole file; false with the reason ("No such file or directory", "Is a
-// directory", "larger than 2 MiB") in error.
+// A script longer than this is no recorded game (a key change every step for 72 minutes
+// is 2 MiB) but, say, a device without end: it is refused before it fills the memory. The
+// recorder stops before its file grows past it.
+constexpr size_t MaxScriptBytes = size_t{64} << 20;
+
+// Reads a whole file, or the rest of an open stream (standard input); false with the reason
+// ("No such file or directory", "Is a directory", "larger than 64 MiB") in error.
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+bool ReadScriptStream(std::FILE* stream, std::string& text, std::string& error);
 
-// The longest line WriteKeyLine writes: a step of 12 digits and every key held.
-constexpr size_t MaxKeyLine = 12 + 256 * 7 + 2;
+// The longest line WriteKeyLine writes: a step of 10 digits and every key held.
+constexpr size_t MaxKeyLine = 10 + 256 * 7 + 2;
 
 // Writes "STEP KEY ...\n" into out (at least MaxKeyLine bytes): the held keys of the key map
 // by name, in the order above, then any other held key as 0xNN, ascending. Returns its

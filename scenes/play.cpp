@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/object_pool.h"
+#include "game/random.h"
 #include "gfx/quad_renderer.h"
 #include "gfx/text.h"
 #include "input/input.h"
@@ -40,8 +40,8 @@ void RunPiranhaSchedule() {
 
   float strength = static_cast<float>(n / 2000);
   if (strength < 0.5f) strength = 0.5f;
-  const int32_t side = std::rand() % 2;
-  const int32_t y = -32 - std::rand() % 220;
+  const int32_t side = rng::rand() % 2;
+  const int32_t y = -32 - rng::rand() % 220;
   const int32_t x = side == 0 ? ObjectPool.scrollX - 128 : ObjectPool.scrollX + 448;
   SpawnObject(static_cast<float>(x), static_cast<float>(y), 0.0f, Piranha, 3, 0, strength);
 }

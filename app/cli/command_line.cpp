@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/printable.h"
+
 #ifndef NAKRULEN_VERSION
 #error "NAKRULEN_VERSION (the project's version) comes from the build"
 #endif
@@ -22,30 +24,8 @@ bool ParseWholeNumber(std::string_view text, int64_t& value) {
   return error == std::errc() && at == end;
 }
 
-// The length of the UTF-8 character at text[at] when it is a printable one: not a control
-// character, not one that turns or hides the text around it (the marks of direction, the
-// zero-width ones, the line and paragraph separators); else 0. Malformed UTF-8 is not.
-size_t PrintableCharacterAt(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return lead >= 0x20 && lead < 0x7F ? 1 : 0;
-  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-  uint32_t code = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i) & 0x3F);
-  }
-  constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool wellFormed = code >= kLeast[length] && code <= 0x10FFFF &&
-                          (code < 0xD800 || code > 0xDFFF);
-  const bool hidden = code < 0xA0 || (code >= 0x200B && code <= 0x200F) ||
-                      (code >= 0x2028 && code <= 0x202E) ||
-                      (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF;
-  return wellFormed && !hidden ? length : 0;
-}
-
-std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; }
+// An option's value or a word of the command line, quoted (and cut when it is long).
+std::string Quoted(std::string_view text) { return "'" + platform::Excerpt(text) + "'"; }
 
 std::string HelpText(const Program& program, std::span<const Option> options,
                      const std::string& shown) {
@@ -196,24 +176,7 @@ Result Parse(const Program& program, std::span<const Option> options, int argc,
   return {};
 }
 
-std::string Printable(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown;
-  shown.reserve(text.size());
-  for (size_t at = 0; at < text.size();) {
-    const size_t length = PrintableCharacterAt(text, at);
-    if (length > 0) {
-      shown.append(text.substr(at, length));
-      at += length;
-      continue;
-    }
-    const unsigned char byte = static_cast<unsigned char>(text[at++]);
-    shown += "\\x";
-    shown += kHex[byte >> 4];
-    shown += kHex[byte & 15];
-  }
-  return shown;
-}
+std::string Printable(std::string_view text) { return platform::Printable(text); }
 
 int Emit(const Result& result) {
   if (result.outcome == Outcome::Error) {

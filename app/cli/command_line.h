@@ -84,9 +84,8 @@ std::string ShownName(const Program& program, int argc, const char* const* argv)
 // for what the program finds wrong once the options are parsed.
 Result UsageError(std::string_view shownName, std::string_view what);
 
-// Text fit to be quoted in a message: printable ASCII and printable UTF-8 (a Japanese file
-// name) stay, every other byte (control characters, malformed UTF-8, the marks that turn
-// the direction of text) is written \xNN, so no message can carry them to a terminal.
+// Text fit to be quoted in a message: platform::Printable (platform/printable.h). The
+// values a message quotes from the command line are cut when they are long.
 std::string Printable(std::string_view text);
 
 // Writes the result's output where it belongs and gives the status to exit with: 0 after

@@ -6,6 +6,18 @@
 #include <string_view>
 #include <system_error>
 
+// The installation's layout, from the build: the configured data folder, and the games and
+// data folders relative to the prefix (empty when one lies outside it).
+#ifndef NAKRULEN_DATA_DIR
+#define NAKRULEN_DATA_DIR ""
+#endif
+#ifndef NAKRULEN_RELATIVE_GAMES_DIR
+#define NAKRULEN_RELATIVE_GAMES_DIR "games"
+#endif
+#ifndef NAKRULEN_RELATIVE_DATA_DIR
+#define NAKRULEN_RELATIVE_DATA_DIR "share/nakrulen"
+#endif
+
 namespace datadir {
 
 namespace fs = std::filesystem;
@@ -75,6 +87,12 @@ fs::path FindDataDir(const std::vector<fs::path>& candidates) {
   for (const fs::path& folder : candidates)
     if (HoldsRes(folder)) return folder;
   return {};
+}
+
+fs::path FindProgramDataDir(const fs::path& workingDir, const char* argv0) {
+  return FindDataDir(Candidates(
+      workingDir, ExecutableDir(argv0), NAKRULEN_DATA_DIR,
+      {.gamesDir = NAKRULEN_RELATIVE_GAMES_DIR, .dataDir = NAKRULEN_RELATIVE_DATA_DIR}));
 }
 
 fs::path ExecutableDir(const char* argv0) {

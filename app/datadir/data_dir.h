@@ -30,6 +30,12 @@ std::vector<std::filesystem::path> Candidates(const std::filesystem::path& worki
 // The first candidate holding a res/ folder; empty when none does.
 std::filesystem::path FindDataDir(const std::vector<std::filesystem::path>& candidates);
 
+// The folder holding res/ for a program of this build (the game, the replay tool) started
+// as argv0 in workingDir: FindDataDir of the Candidates with the configured data folder and
+// install layout this build was made for. Empty when none holds one.
+std::filesystem::path FindProgramDataDir(const std::filesystem::path& workingDir,
+                                         const char* argv0);
+
 // The folder of the running executable: /proc/self/exe where it exists, else found from
 // argv[0] as below. Empty when unknown.
 std::filesystem::path ExecutableDir(const char* argv0);

@@ -12,18 +12,6 @@
 #include "app/window_scale.h"
 #include "platform/sdl/sdl_platform.h"
 
-// The installation's layout, from the build: the configured data folder, and the games and
-// data folders relative to the prefix (empty when one lies outside it).
-#ifndef NAKRULEN_DATA_DIR
-#define NAKRULEN_DATA_DIR ""
-#endif
-#ifndef NAKRULEN_RELATIVE_GAMES_DIR
-#define NAKRULEN_RELATIVE_GAMES_DIR "games"
-#endif
-#ifndef NAKRULEN_RELATIVE_DATA_DIR
-#define NAKRULEN_RELATIVE_DATA_DIR "share/nakrulen"
-#endif
-
 int main(int argc, char** argv) {
   const CommandLineResult commandLine = ParseCommandLine(argc, argv, gameOptions);
   if (commandLine.outcome != CommandLineOutcome::Run) return cli::Emit(commandLine);
@@ -40,9 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
     return cli::BadUseStatus;
   }
-  const std::filesystem::path dataDir = datadir::FindDataDir(datadir::Candidates(
-      workingDir, datadir::ExecutableDir(argv[0]), NAKRULEN_DATA_DIR,
-      {.gamesDir = NAKRULEN_RELATIVE_GAMES_DIR, .dataDir = NAKRULEN_RELATIVE_DATA_DIR}));
+  const std::filesystem::path dataDir = datadir::FindProgramDataDir(workingDir, argv[0]);
   if (dataDir.empty()) {
     std::fputs(
         "nakrulen: no res/ folder in the working directory; start the game from its folder\n",
@@ -64,7 +50,8 @@ int main(int argc, char** argv) {
   }
   int exitCode = WinMain(1, 0, "", 1);
   if (!FinishDemo(demoError)) {
-    std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
+    if (!demoError.empty())
+      std::fprintf(stderr, "nakrulen: %s\n", cli::Printable(demoError).c_str());
     exitCode = 1;
   }
   if (gameOptions.frameStats) {

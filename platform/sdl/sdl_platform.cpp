@@ -24,6 +24,8 @@ constexpr uint32_t Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIME
 // Starts SDL's video, events and timer; false (after saying why, once) when there is no
 // display to show anything on.
 bool StartVideo() {
+  // The signals that ask the game to end are ours (target::CatchQuitSignals), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Closing the last window is the window's business (Destroy), not a quit request.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A borderless desktop-sized window stays up when another application is activated.
@@ -82,6 +84,14 @@ class SdlServices final : public SdlPlatform {
   struct ProgramNamed {
     explicit ProgramNamed(const std::string& name) { SetProgramName(name); }
   } programNamed_;
+  // Ctrl+C, kill and a closed terminal end the game as its window's close box does, for as
+  // long as the platform runs.
+  struct QuitSignals {
+    QuitSignals() { target::CatchQuitSignals(); }
+    ~QuitSignals() { target::ReleaseQuitSignals(); }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+  } quitSignals_;
   bool video_;
   SdlWindows windows_;
   SdlDialogs dialogs_;

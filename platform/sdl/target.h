@@ -38,5 +38,14 @@ void DialogClosed();
 // own box stands in (a browser's alert box).
 bool DrawsOwnMessageBoxes();
 
+// From here on until ReleaseQuitSignals, the signals that ask a program to end (SIGINT,
+// SIGTERM and SIGHUP: Ctrl+C, kill, the terminal closed) are only counted, for the message
+// queue to turn into the quit request that SDL's own quit event is; SIGPIPE is ignored (a
+// write to a closed pipe fails instead of ending the game). Nothing of the kind in a browser.
+void CatchQuitSignals();
+void ReleaseQuitSignals();
+// How many of those signals have come so far.
+uint32_t QuitSignalsCaught();
+
 }  // namespace target
 }  // namespace platform::sdl

@@ -24,6 +24,7 @@ TEST(CommandLine, NoOptionsIsTheOriginalGame) {
   EXPECT_FALSE(options.integerScale);
   EXPECT_TRUE(options.recordFile.empty());
   EXPECT_TRUE(options.playDemoFile.empty());
+  EXPECT_FALSE(options.displayMode) << "without an option the dialog asks";
 }
 
 TEST(CommandLine, EveryOptionSetsItsField) {
@@ -48,6 +49,19 @@ TEST(CommandLine, EveryOptionSetsItsField) {
   EXPECT_EQ(options.scale, 9);
 }
 
+TEST(CommandLine, WindowAndFullscreenAnswerTheScreenModeDialog) {
+  const struct {
+    std::vector<const char*> words;
+    int32_t mode;  // DisplayMode's values: 1 window, 0 full screen
+  } cases[] = {{{"--window"}, 1}, {{"--fullscreen"}, 0}, {{"--window", "--low-cpu"}, 1},
+               {{"--fullscreen", "--fullscreen"}, 0}};
+  for (const auto& c : cases) {
+    GameOptions options;
+    ASSERT_EQ(Parse(c.words, options).outcome, CommandLineOutcome::Run) << c.words[0];
+    EXPECT_EQ(options.displayMode, c.mode) << c.words[0];
+  }
+}
+
 TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwnAndVersionNamesTheGame) {
   GameOptions options;
   const CommandLineResult help = Parse({"--low-cpu", "--help"}, options);
@@ -55,6 +69,7 @@ TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwnAndVersionNamesTheGame) {
   EXPECT_EQ(help.output.rfind("Usage: nakrulen ", 0), 0u);
   for (const char* line : {"\n  --low-cpu ", "\n  --frame-stats ", "\n  --scale N ",
                            "\n  --integer-scale ", "\n  --record FILE ", "\n  --play-demo FILE ",
+                           "\n  --window ", "\n  --fullscreen ",
                            "\n  --help ", "\n  --version "})
     EXPECT_NE(help.output.find(line), std::string::npos) << line;
   const CommandLineResult version = Parse({"--version"}, options);
@@ -94,7 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"EmptyFileName", {"--record="}, "needs a file name"},
         BadCommandLine{"ValueForAFlag", {"--low-cpu=yes"}, "--low-cpu takes no value"},
         BadCommandLine{"RecordAndPlay", {"--record", "a", "--play-demo", "b"},
-                       "cannot be used together"}),
+                       "cannot be used together"},
+        BadCommandLine{"WindowAndFullscreen", {"--window", "--fullscreen"},
+                       "--window and --fullscreen cannot be used together"},
+        BadCommandLine{"FullscreenAndWindow", {"--fullscreen", "--low-cpu", "--window"},
+                       "--window and --fullscreen cannot be used together"},
+        BadCommandLine{"WindowWithAValue", {"--window=1"}, "--window takes no value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

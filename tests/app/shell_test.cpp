@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/frame_stats.h"
 #include "app/options.h"
+#include "game/random.h"
 #include "gfx/render_device.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_globals.h"
@@ -219,6 +220,30 @@ TEST_F(Shell, FullScreenChoiceStillCreatesAWindowedDevice) {
   EXPECT_EQ(mem.cursor.Clip()->right, 639);
   Shutdown();
 }
+
+// --window (1) and --fullscreen (0) answer the dialog: it is never shown (its script would
+// EXIT), and start-up goes on with the mode as if it had been chosen and START pressed.
+class ModeFromTheCommandLine : public Shell, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ModeFromTheCommandLine, SkipsTheDialog) {
+  const int32_t mode = GetParam();
+  gameOptions.displayMode = mode;
+  mem.dialogs.SetScript({1005});
+  ASSERT_TRUE(StartUp());
+  EXPECT_FALSE(mem.HasLine("DialogBox"));
+  EXPECT_EQ(DisplayMode, mode);
+  const auto* window = mem.windows.Window(mainWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->style == platform::style::Popup, mode == 0);
+  EXPECT_EQ(mem.cursor.Clip().has_value(), mode == 0);
+  EXPECT_TRUE(mem.HasLine("ShowCursor 0")) << "start-up ran to its end";
+  Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeFromTheCommandLine, ::testing::Values(1, 0),
+                         [](const auto& info) {
+                           return std::string(info.param == 1 ? "Window" : "FullScreen");
+                         });
 
 TEST_F(Shell, RadioButtonsOnlyChangeTheModeAndTheLastOneCounts) {
   mem.dialogs.SetScript({1003, 1002, 1006});
@@ -462,9 +487,9 @@ TEST_F(Shell, ClosingTheWindowQuitsWithZero) {
 TEST_F(Shell, TheWindowSeedsTheRandomGenerator) {
   mem.clock.SetCalendarTime(1234);
   ASSERT_TRUE(StartUp());
-  const int first = std::rand();
-  std::srand(1234);
-  EXPECT_EQ(first, std::rand());
+  const int first = rng::rand();
+  rng::srand(1234);
+  EXPECT_EQ(first, rng::rand());
   Shutdown();
 }
 

@@ -16,11 +16,21 @@ inline std::filesystem::path GeneratorPath() {
   return std::filesystem::path(NAKRULEN_BINARY_DIR) / "nakrulen-assetgen";
 }
 
+// The sizes of the desktop's icons, icon-N.png (NAKRULEN_ICON_SIZES in CMakeLists.txt).
+inline const std::vector<int>& IconSizes() {
+  static const std::vector<int> sizes = {NAKRULEN_ICON_SIZES};
+  return sizes;
+}
+
 // Every file the generator writes.
 inline const std::vector<std::string>& GeneratedNames() {
-  static const std::vector<std::string> names = {
-      "image.bmp",   "icon.ico", "icon-32.bmp", "icon-16.bmp", "icon-32.png", "icon-16.png",
-      "piko.wav",    "ban.wav",  "syu.wav",     "gogo.wav",    "ga.wav"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list = {"image.bmp", "icon.ico", "icon-32.bmp", "icon-16.bmp",
+                                     "piko.wav",  "ban.wav",  "syu.wav",     "gogo.wav",
+                                     "ga.wav"};
+    for (const int size : IconSizes()) list.push_back("icon-" + std::to_string(size) + ".png");
+    return list;
+  }();
   return names;
 }
 

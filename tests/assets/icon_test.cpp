@@ -1,7 +1,10 @@
 // The icon in its three forms: the icon file with both sizes, the BMPs the window loads and
-// the PNGs of the desktop entry, all holding the same pictures.
+// the PNGs of the desktop entry, all holding the same pictures: the larger PNGs are the
+// 32 x 32 art (or the 16 x 16 one, where 32 does not divide the size) enlarged by a whole
+// number, each texel a square block.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "tests/assets/asset_files.h"
@@ -97,15 +100,22 @@ TEST(Icon, BmpsAreSquare24BitPictures) {
   }
 }
 
-TEST(Icon, PngsAreValidAndShowTheSamePictures) {
-  for (int size : {32, 16}) {
+TEST(Icon, PngsAreValidAndShowTheArtEnlargedByWholeNumbers) {
+  const std::set<int> sizes(IconSizes().begin(), IconSizes().end());
+  for (int size : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.count(size)) << size;
+  for (int size : IconSizes()) {
     SCOPED_TRACE(size);
     const auto png = DecodeStoredPng(ReadFile(ResDir() / ("icon-" + std::to_string(size) + ".png")));
     ASSERT_TRUE(png);
-    const Picture bmp = IconBmp(size);
-    EXPECT_EQ(png->width, bmp.width);
-    EXPECT_EQ(png->height, bmp.height);
-    EXPECT_TRUE(png->texels == bmp.texels);
+    ASSERT_EQ(png->width, size);
+    ASSERT_EQ(png->height, size);
+    const int base = size % 32 == 0 ? 32 : 16;
+    const int factor = size / base;
+    const Picture art = IconBmp(base);
+    int wrong = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) wrong += !(png->At(x, y) == art.At(x / factor, y / factor));
+    EXPECT_EQ(wrong, 0) << "texels that are not their block's";
   }
 }
 

@@ -97,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownWithValue", {"--nope=3"}, "unknown option '--nope'"},
         BadCase{"ShortOption", {"-f"}, "unknown option '-f'"},
         BadCase{"DoubleDashAlone", {"--"}, "unknown option '--'"},
+        BadCase{"EscapesInAWord", {"\x1B[2J\x1B]0;x\x07"}, "unexpected argument '\\x1B[2J\\x1B]0;x\\x07'"},
+        // A long word is cut after 60 characters, a \xNN counting as its four.
+        BadCase{"LongWord",
+                {"--count=1234567890123456789012345678901234567890123456789012345678901234567890"},
+                "--count needs a whole number from 1 to 12, not "
+                "'123456789012345678901234567890123456789012345678901234567890...'"},
+        BadCase{"LongEscapes",
+                {"--\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10\x11\x12\x13"},
+                "unknown option '--\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08"
+                "\\x0B\\x0C\\x0E\\x0F\\x10\\x11...'"},
         BadCase{"Word", {"--flag", "stray"}, "unexpected argument 'stray'"},
         BadCase{"EmptyWord", {""}, "unexpected argument ''"},
         BadCase{"MissingValue", {"--flag", "--count"}, "--count needs N"},

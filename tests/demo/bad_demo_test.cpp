@@ -1,11 +1,15 @@
 // Demo files the game cannot play and recordings it cannot write: the real game says so on
 // one line and ends with status 2 before any window opens; a recording that fails on the
-// way is reported at the end.
+// way is said at once, and the game plays on.
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 
+#include "input/input_script.h"
 #include "tests/demo/demo_session.h"
 
 namespace demo_test {
@@ -49,7 +53,7 @@ TEST(BadDemo, EachIsOneLineAndStatusTwoBeforeAnyWindow) {
       {"no-step.txt", "# seed: 5\n# paused after step 0\n", "has no step after its seed line"},
       {"missing.txt", nullptr, "No such file or directory"},
       // A file without end is refused before it can fill the memory.
-      {"/dev/zero", nullptr, "larger than 2 MiB"},
+      {"/dev/zero", nullptr, "larger than 64 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,18 +84,123 @@ TEST(BadDemo, ARecordingThatCannotBeCreatedKeepsTheGameFromStarting) {
   EXPECT_TRUE(fs::is_directory(folder.path() / "folder"));
 }
 
-// A disk that fills up on the way: the game plays on, and at the end the recording is said
-// to be incomplete rather than passed off as written.
-TEST(BadDemo, ARecordingThatCannotBeWrittenIsReportedAtTheEnd) {
-  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
-  GameOptions options;
-  options.recordFile = "/dev/full";
-  std::string error;
-  ASSERT_TRUE(StartDemo(options, error)) << error;
-  EXPECT_EQ(DemoSeed(17), 17u);
-  EXPECT_FALSE(FinishDemo(error));
-  EXPECT_EQ(error, "cannot write the recording /dev/full: No space left on device");
-  EXPECT_TRUE(FinishDemo(error)) << "finished once, nothing is left to report";
+// The ways a recording can end before the game does. Each line reaches the file as it is
+// written; a failure is one line on standard error at once, and the game plays on to its
+// end, which then reports the recording as not complete (status 1).
+class RecordingEndTest : public ::testing::Test {
+ protected:
+  static constexpr int64_t kSteps = 600;
+  static constexpr int64_t kTroubleAt = 100;  // the step where a case makes its trouble
+
+  struct Run {
+    std::string saidWhilePlaying;  // standard error while the game ran
+    bool finished = false;         // FinishDemo's answer
+    std::string saidAtEnd;         // its reason
+  };
+
+  // Records a game of kSteps steps, Z held every other step and a pause at step 200.
+  static Run Record(const std::string& file, const std::function<void()>& trouble) {
+    GameOptions options;
+    options.recordFile = file;
+    std::string error;
+    EXPECT_TRUE(StartDemo(options, error)) << error;
+    ::testing::internal::CaptureStderr();
+    DemoSeed(31);
+    for (int64_t step = 1; step <= kSteps; ++step) {
+      if (step == kTroubleAt && trouble) trouble();
+      uint8_t keys[256] = {};
+      keys[key::Z] = step % 2 == 0 ? 0x80 : 0;
+      keyStateHook(keys);
+      if (step == 200) DemoPaused();
+    }
+    Run run;
+    run.saidWhilePlaying = ::testing::internal::GetCapturedStderr();
+    run.finished = FinishDemo(run.saidAtEnd);
+    return run;
+  }
+
+  // The step the recording plays to: its last line; -1 when it is not a recording.
+  static int64_t PlaysTo(const std::string& file) {
+    std::string text, error;
+    inputscript::InputScript script;
+    if (!inputscript::ReadScriptFile(file, text, error) ||
+        !inputscript::ParseInputScript(text, script, error) || !script.seed)
+      return -1;
+    return script.LastStep();
+  }
+
+  const testsupport::ResetGameGlobalsAtEnd resetAtEnd_;
+  const testsupport::ScratchDir folder_;
+};
+
+TEST_F(RecordingEndTest, TroubleOnTheWayIsSaidAtOnceAndTheRecordingPlaysUpToIt) {
+  const std::string inFolder = (folder_.path() / "sub" / "game.txt").string();
+  struct Case {
+    const char* what;
+    std::string file;
+    size_t limit;                 // 0: the reader's
+    std::function<void()> trouble;  // at step kTroubleAt
+    std::string saysWhilePlaying;   // empty: nothing
+    const char* saysAtEnd;          // null: nothing
+    int64_t playsTo;                // -1: no recording left; 0: to the step the stop names
+  };
+  rlimit fileSize{};
+  getrlimit(RLIMIT_FSIZE, &fileSize);
+  const auto fillTheDisk = [&] {
+    // The file may grow no further: its next write fails as on a full disk.
+    rlimit full = fileSize;
+    full.rlim_cur = static_cast<rlim_t>(fs::file_size(inFolder));
+    setrlimit(RLIMIT_FSIZE, &full);
+  };
+  const Case cases[] = {
+      {"complete", inFolder, 0, nullptr, "", nullptr, kSteps},
+      {"a full device", "/dev/full", 0, nullptr,
+       "nakrulen: cannot write the recording /dev/full: No space left on device; the game goes "
+       "on, not recorded from step 0\n",
+       nullptr, -1},
+      {"a disk that fills up", inFolder, 0, fillTheDisk,
+       "nakrulen: cannot write the recording " + inFolder +
+           ": File too large; the game goes on, not recorded from step 100\n",
+       nullptr, kTroubleAt - 1},
+      {"the size the reader takes", inFolder, 4096, nullptr, " stops at step ", nullptr, 0},
+      {"its folder removed", inFolder, 0, [&] { fs::remove_all(folder_.path() / "sub"); },
+       "", " is gone: the file or its folder was removed while the game ran", -1},
+  };
+  const sighandler_t before = std::signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(folder_.path() / "sub");
+    if (c.limit != 0) SetRecordingLimit(c.limit);
+    const Run run = Record(c.file, c.trouble);
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    SetRecordingLimit(inputscript::MaxScriptBytes);
+
+    EXPECT_EQ(run.finished, c.saysWhilePlaying.empty() && c.saysAtEnd == nullptr);
+    if (c.saysWhilePlaying.empty()) {
+      EXPECT_EQ(run.saidWhilePlaying, "");
+    } else {
+      EXPECT_EQ(std::count(run.saidWhilePlaying.begin(), run.saidWhilePlaying.end(), '\n'), 1)
+          << run.saidWhilePlaying;
+      EXPECT_NE(run.saidWhilePlaying.find(c.saysWhilePlaying), std::string::npos)
+          << run.saidWhilePlaying;
+      EXPECT_EQ(run.saidAtEnd, "") << "said once";
+    }
+    if (c.saysAtEnd != nullptr) {
+      EXPECT_NE(run.saidAtEnd.find(c.saysAtEnd), std::string::npos) << run.saidAtEnd;
+    }
+    int64_t playsTo = c.playsTo;
+    if (c.limit != 0) {
+      EXPECT_LE(fs::file_size(c.file), c.limit);
+      playsTo = std::atoll(run.saidWhilePlaying.substr(run.saidWhilePlaying.find(" step ") + 6)
+                               .c_str());
+      EXPECT_GT(playsTo, kTroubleAt);
+      EXPECT_LT(playsTo, kSteps);
+    }
+    EXPECT_EQ(PlaysTo(c.file), playsTo);
+    std::string error;
+    EXPECT_TRUE(FinishDemo(error)) << "finished once, nothing is left to report";
+  }
+  std::signal(SIGXFSZ, before);
 }
 
 }  // namespace

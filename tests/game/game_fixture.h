@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "game/behaviours.h"
 #include "game/collision.h"
 #include "game/object_pool.h"
+#include "game/random.h"
 #include "gfx/render_device.h"
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
@@ -39,7 +39,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     ResetGameGlobals();
     std::memset(&ObjectPool, 0, sizeof ObjectPool);
-    std::srand(1);
+    rng::srand(1);
     platform::Install(mem.Services());
     ASSERT_TRUE(CreateRenderDevice());
     textureSlots[0].width = 256;

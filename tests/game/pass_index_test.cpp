@@ -1,10 +1,10 @@
 // The notes the behaviour pass keeps (free slots, the slots of each side) must make
 // spawning and the overlap search give exactly what scanning every slot gives: whole games
 // are played both ways from the same seed and must agree byte for byte after every step.
-#include <cstdlib>
 #include <vector>
 
 #include "game/pass_index.h"
+#include "game/random.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/long_game.h"
 
@@ -31,7 +31,7 @@ struct Outcome {
 
 Outcome Play(const Game& game, bool indexed) {
   passIndexEnabled = indexed;
-  std::srand(99);
+  rng::srand(99);
   if (game.fullPool) {
     long_game::Build(3);
   } else {
@@ -54,8 +54,8 @@ Outcome Play(const Game& game, bool indexed) {
     outcome.fullSteps += free == 0;
     // Piranhas from both sides, more often than the play scene sends them.
     if (game.fullPool ? free > 0 : step % 12 == 0) {
-      const int32_t side = std::rand() % 2;
-      const float y = static_cast<float>(-32 - std::rand() % 220);
+      const int32_t side = rng::rand() % 2;
+      const float y = static_cast<float>(-32 - rng::rand() % 220);
       const float x = static_cast<float>(side == 0 ? ObjectPool.scrollX - 128
                                                    : ObjectPool.scrollX + 448);
       SpawnObject(x, y, 0.0f, Piranha, 3, 0, static_cast<float>(1 + step / 1500));

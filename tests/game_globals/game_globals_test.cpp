@@ -16,6 +16,7 @@
 #include "app/frame_stats.h"
 #include "game/object_pool.h"
 #include "game/pass_index.h"
+#include "game/random.h"
 #include "platform/memory/memory_platform.h"
 #include "scenes/backdrop.h"
 #include "scenes/play.h"
@@ -103,8 +104,8 @@ const std::vector<Change>& Changes() {
       {"playFrame", [] { playFrame = 600; }, ResetSceneState},
       {"scoreText", [] { scoreText[63] = 'x'; }, ResetSceneState},
       {"backdropCycle", [] { backdropCycle = 12; }, ResetSceneState},
-      {"the random numbers (std::srand)", [] { std::rand(); }, nullptr},
-      {"the random numbers (std::srand)", [] { std::srand(2); }, nullptr},
+      {"the random numbers (rng::srand)", [] { rng::rand(); }, nullptr},
+      {"the random numbers (rng::srand)", [] { rng::srand(2); }, nullptr},
       {"the installed platform (platform::Install)",
        [] { platform::Install(SparePlatform().Services()); }, platform::Uninstall},
   };

@@ -35,6 +35,9 @@ TEST(InputScript, TheFirstLineMayGiveTheSeed) {
       {"#seed:7\n", 7u},
       {"  #   seed:   4294967295  \r\n", 4294967295u},
       {"# seed: 0\n", 0u},
+      {"# seed: 1 # from my laptop\n", 1u},  // a comment after it, as on any line
+      {"# seed: 8#\n", 8u},
+      {"\xEF\xBB\xBF# seed: 9\n1 Z\n", 9u},  // an editor's byte-order mark before it
       {"# a comment\n1 Z\n", std::nullopt},
       {"1 Z\n# seed: 5\n", std::nullopt},  // only the first line says it
       {"# seeds: 5\n", std::nullopt},
@@ -44,6 +47,7 @@ TEST(InputScript, TheFirstLineMayGiveTheSeed) {
       {"# seed:\n", std::nullopt, false},
       {"# seed: 12 13\n", std::nullopt, false},
       {"# seed: 0x10\n", std::nullopt, false},
+      {"# seed: # 5\n", std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -106,7 +110,7 @@ TEST(InputScript, KeyLinesNameTheKeysTheGameReadsAndReadBackTheSame) {
       {9, held({0x2A, key::Up, 0x01}), "9 Up 0x01 0x2A\n"},
       {12, held({key::Return, key::Space, key::X, key::C, key::V, key::Down, key::Left}),
        "12 Down Left Return Space X C V\n"},
-      {999999999999, everything, nullptr},
+      {inputscript::MaxStep, everything, nullptr},
   };
   std::string script;
   for (const Case& c : cases) {
@@ -126,7 +130,7 @@ TEST(InputScript, KeyLinesNameTheKeysTheGameReadsAndReadBackTheSame) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(parsed.changes[i].step, cases[i].step);
-    EXPECT_TRUE(inputscript::SameKeys(parsed.changes[i].keys, cases[i].keys));
+    EXPECT_TRUE(inputscript::SameKeys(parsed.changes[i].keys.State(), cases[i].keys));
   }
   // Only bit 7 tells a held key.
   EXPECT_TRUE(inputscript::SameKeys(held({key::Z}), [] {
@@ -136,6 +140,52 @@ TEST(InputScript, KeyLinesNameTheKeysTheGameReadsAndReadBackTheSame) {
     return keys;
   }()));
   EXPECT_FALSE(inputscript::SameKeys(held({key::Z}), held({key::X})));
+}
+
+// What an error quotes of the script is printable and short: a demo cannot send escape
+// sequences to the terminal, cut the message with a NUL or make it megabytes long.
+TEST(InputScript, ErrorsNameTheLineAndQuoteItPrintablyAndShort) {
+  const std::string sixty(60, 'A');
+  struct Case {
+    std::string text;
+    std::string error;  // empty: the script parses
+  };
+  const Case cases[] = {
+      {"1 \x1B[2J\x1B]0;title\x07Z\n",
+       "line 1: unknown key \"\\x1B[2J\\x1B]0;title\\x07Z\" (Up Down Left Right Return Z Space X "
+       "C V, or a code such as 0xC8)"},
+      {std::string("1 Z\n2 A\0B\n", 10), "line 2: unknown key \"A\\x00B\" ("},
+      {"1 " + std::string(2 << 20, 'A') + "\n", "line 1: unknown key \"" + sixty + "...\" ("},
+      {"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 Z\n",  // UTF-8 text stays as it is
+       "line 1: \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\" is not a step number (1 to 2147483647)"},
+      {"\xEF\xBB\xBF" "1 Z\n", ""},  // the byte-order mark is passed over
+      {"1 Z\n\xEF\xBB\xBF" "2 Z\n", "line 2: \"\\xEF\\xBB\\xBF2\" is not a step number"},
+      {"2147483647 Up\n", ""},
+      {"2147483648 Up\n", "line 1: \"2147483648\" is not a step number (1 to 2147483647)"},
+      {"# seed: 1\n999999999999 Up\n", "line 2: \"999999999999\" is not a step number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    InputScript script;
+    std::string error;
+    EXPECT_EQ(inputscript::ParseInputScript(c.text, script, error), c.error.empty());
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    EXPECT_LT(error.size(), 200u);
+  }
+}
+
+// Whatever is parsed is written back as a script that parses to the same.
+TEST(InputScript, AParsedScriptWrittenOutReadsBackTheSame) {
+  for (const char* text : {"# seed: 12 # mine\n5 z  up\n6 0x2a # shift\n\n9\n",
+                           "3 Right\n4 0xff 0X01 V\n", "# seed: 0\n"}) {
+    SCOPED_TRACE(text);
+    InputScript parsed, again;
+    std::string error;
+    ASSERT_TRUE(inputscript::ParseInputScript(text, parsed, error)) << error;
+    const std::string written = inputscript::WriteInputScript(parsed);
+    ASSERT_TRUE(inputscript::ParseInputScript(written, again, error)) << error << written;
+    EXPECT_EQ(again, parsed) << written;
+  }
 }
 
 TEST(InputScript, ReadingAFileSaysWhyItCannot) {
@@ -150,6 +200,13 @@ TEST(InputScript, ReadingAFileSaysWhyItCannot) {
   EXPECT_TRUE(text.empty());
   EXPECT_FALSE(inputscript::ReadScriptFile((dir / "missing.txt").string(), text, error));
   EXPECT_EQ(error, "No such file or directory");
+  // A stream without end (standard input from /dev/zero) is held to the same size.
+  std::FILE* endless = std::fopen("/dev/zero", "rb");
+  ASSERT_NE(endless, nullptr);
+  EXPECT_FALSE(inputscript::ReadScriptStream(endless, text, error));
+  std::fclose(endless);
+  EXPECT_EQ(error, "larger than 64 MiB");
+  EXPECT_TRUE(text.empty());
 }
 
 // ---- The poll's key state hook ---------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -213,6 +215,79 @@ TEST_F(DialogTest, EndingInInitDialogEndsBeforeAnyInputAndAnEmptyDialogWorks) {
   EXPECT_EQ(platform::Dialogs().DialogBox(empty, EndingAtInitProc), 42);
   EXPECT_EQ(platform::Dialogs().DialogBox(modeDialog, EndingAtInitProc), 42);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the windows shown while it watches; pushes a quit request after five seconds, so a
+// dialog that waits for an answer fails the test rather than hanging it.
+class ShownWindows {
+ public:
+  ShownWindows() {
+    SDL_AddEventWatch(OnEvent, this);
+    timer_ = SDL_AddTimer(5000, OnTimeout, this);
+  }
+  ~ShownWindows() {
+    SDL_RemoveTimer(timer_);
+    SDL_DelEventWatch(OnEvent, this);
+  }
+  ShownWindows(const ShownWindows&) = delete;
+  ShownWindows& operator=(const ShownWindows&) = delete;
+  int shown = 0;
+  std::atomic<bool> timedOut{false};
+
+ private:
+  static int OnEvent(void* data, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN)
+      ++static_cast<ShownWindows*>(data)->shown;
+    return 1;
+  }
+  static Uint32 OnTimeout(Uint32, void* data) {
+    static_cast<ShownWindows*>(data)->timedOut = true;
+    sdltest::PushQuit();
+    return 0;
+  }
+  SDL_TimerID timer_ = 0;
+};
+
+// One signal that asks the program to end closes the dialog that is up and every dialog and
+// message box after it at once, as a quit request (the close box of the main window) does:
+// the game does not wait at a box per signal.
+TEST_F(DialogTest, OneQuitSignalOrRequestClosesTheDialogUpAndEveryOneAfterIt) {
+  const auto raise = [](int signal) -> Step {
+    return [signal](platform::DialogHandle) { std::raise(signal); };
+  };
+  const struct {
+    const char* name;
+    Step asking;
+  } cases[] = {{"SIGTERM", raise(SIGTERM)}, {"SIGINT", raise(SIGINT)},
+               {"SIGHUP", raise(SIGHUP)}, {"a quit request", Quit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();  // a fresh platform, which has had no quit request yet
+    SetUp();
+    Session watched;
+    watched.steps = {c.asking};
+    session = &watched;
+    {
+      const ShownWindows windows;
+      EXPECT_EQ(platform::Dialogs().DialogBox(modeDialog, WatchedProc), IdExit);
+      EXPECT_EQ(windows.shown, 1);
+      EXPECT_FALSE(windows.timedOut);
+    }
+    watched.steps.clear();
+    const ShownWindows windows;
+    platform::Dialogs().MessageBox("HAL", nullptr);
+    platform::Dialogs().MessageBox("REF", nullptr);
+    EXPECT_EQ(platform::Dialogs().DialogBox(modeDialog, WatchedProc), IdExit);
+    EXPECT_EQ(windows.shown, 0) << "no box waits after the quit";
+    EXPECT_FALSE(windows.timedOut);
+    EXPECT_EQ(watched.messages, (std::vector<uint32_t>{msg::InitDialog, msg::Destroy,
+                                                       msg::InitDialog, msg::Destroy}));
+    session = nullptr;
+  }
 }
 
 }  // namespace

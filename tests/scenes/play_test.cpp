@@ -1,6 +1,5 @@
 // The play scene: piranha schedule, health bar, end-of-play fade and the game-over screen.
-#include <cstdlib>
-
+#include "game/random.h"
 #include "tests/scenes/scene_fixture.h"
 
 namespace {
@@ -85,15 +84,15 @@ TEST_F(PlayTest, PiranhaEntersBeyondTheSideDrawnFirstAtTheElevationDrawnSecond) 
   for (int32_t scrollX : {0, -200, -640}) {
     for (unsigned seed = 1; seed <= 8; ++seed) {
       SCOPED_TRACE(testing::Message() << "scrollX " << scrollX << " seed " << seed);
-      std::srand(seed);
-      const int side = std::rand() % 2;
-      const int elevation = -32 - std::rand() % 220;
+      rng::srand(seed);
+      const int side = rng::rand() % 2;
+      const int elevation = -32 - rng::rand() % 220;
       ++sides[side];
 
       std::memset(&ObjectPool, 0, sizeof ObjectPool);
       ObjectPool.scrollX = scrollX;
       playFrame = 59;
-      std::srand(seed);
+      rng::srand(seed);
       ScheduleFrame();
       const GameObject* p = NewestPiranha();
       ASSERT_NE(p, nullptr);

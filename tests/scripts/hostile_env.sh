@@ -220,7 +220,7 @@ run_case() {  # run_case NAME SETUP... | EXPECTED-SAID | STATUS
     expected_line="{\"loaded\":{\"texture\":$([ "${flags[0]}" = 1 ] && echo true || echo false),"
     expected_line+="\"sounds\":[${sounds}false,false,false,false,false,false,false,false,false,false,false],"
     expected_line+="\"fonts\":[true,true,true]}}"
-    (cd "$dir" && "$replay" --steps 120 --trace - 2>/dev/null) >"$dir/trace.jsonl" ||
+    (cd "$dir" && "$replay" --dir . --steps 120 --trace - 2>/dev/null) >"$dir/trace.jsonl" ||
       fail "$name: the replay tool failed in the case's folder"
     [ "$(head -n 1 "$dir/trace.jsonl")" = "$expected_line" ] ||
       fail "$name: loaded $(head -n 1 "$dir/trace.jsonl"), not $expected_line"

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "app/frame_stats.h"
 #include "game/object_pool.h"
 #include "game/pass_index.h"
+#include "game/random.h"
 #include "platform/platform.h"
 #include "scenes/backdrop.h"
 #include "scenes/play.h"
@@ -48,29 +48,12 @@ bool OptionsAtStart() {
   static const GameOptions fresh;
   // One name per field: a field added to GameOptions stops this from compiling until it is
   // compared here too.
-  const auto& [lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile] = gameOptions;
-  return std::tie(lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile) ==
+  const auto& [lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile,
+               displayMode] = gameOptions;
+  return std::tie(lowCpu, frameStats, scale, integerScale, recordFile, playDemoFile,
+                  displayMode) ==
          std::tie(fresh.lowCpu, fresh.frameStats, fresh.scale, fresh.integerScale,
-                  fresh.recordFile, fresh.playDemoFile);
-}
-
-// The C library's random numbers start as if seeded with 1. Telling whether they still are
-// draws a number: when it is that seed's first, the seed is given again.
-int FirstRandomOfSeedOne() {
-  static const int first = [] {
-    std::srand(1);
-    const int value = std::rand();
-    std::srand(1);
-    return value;
-  }();
-  return first;
-}
-
-bool RandomAtStart() {
-  const int first = FirstRandomOfSeedOne();
-  if (std::rand() != first) return false;
-  std::srand(1);
-  return true;
+                  fresh.recordFile, fresh.playDemoFile, fresh.displayMode);
 }
 
 bool NoPlatformInstalled() {
@@ -79,7 +62,6 @@ bool NoPlatformInstalled() {
 }
 
 std::vector<GameGlobal> BuildRegistry() {
-  FirstRandomOfSeedOne();  // while the numbers are still those of program start
   std::vector<GameGlobal> globals = {
       // The shell.
       PLAIN(mainWindow),
@@ -128,7 +110,10 @@ std::vector<GameGlobal> BuildRegistry() {
       PLAIN(scoreText),
       PLAIN(backdropCycle),
       // What the game draws its random numbers from, and the platform it calls.
-      {"the random numbers (std::srand)", RandomAtStart, [] { std::srand(1); }},
+      // (The generator starts as seed 1 leaves it, so that seed puts it back.)
+      {"the random numbers (rng::srand)",
+       [start = rng::CurrentState()] { return rng::CurrentState() == start; },
+       [] { rng::srand(1); }},
       {"the installed platform (platform::Install)", NoPlatformInstalled, platform::Uninstall},
   };
   return globals;

@@ -2,8 +2,8 @@
 // program-start value, the way a fresh process would have them: the shell's, the pool and
 // the play-wide values, the behaviour pass's notes, the scenes, InputState, the render
 // parameters, the texture, sound and font slots, the hooks of the input poll and of
-// PlaySound, the demo recorder and player, the frame statistics, the options, the C
-// library's random numbers and the installed platform. The objects the pointers pointed at
+// PlaySound, the demo recorder and player, the frame statistics, the options, the game's
+// random numbers (rng) and the installed platform. The objects the pointers pointed at
 // belonged to the previous test's platform, so the pointers are simply dropped.
 //
 // Every test program links tests/support/game_globals.cpp, which after each test checks

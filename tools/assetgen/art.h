@@ -29,3 +29,6 @@ Canvas PiranhaPicture(int frame);
 
 Canvas BuildSheet();
 Canvas MakeIcon(int size);  // 32 or 16
+// The icon at any multiple of 16: the 32 x 32 art enlarged by a whole number where the size
+// is a multiple of 32, else the 16 x 16 art.
+Canvas MakeEnlargedIcon(int size);

@@ -1,4 +1,5 @@
-// The program icon: the submarine on a square of sea, 32 x 32 and 16 x 16.
+// The program icon: the submarine on a square of sea, drawn at 32 x 32 and 16 x 16, and
+// enlarged from those by whole numbers for the larger sizes of the desktop.
 #include "tools/assetgen/art.h"
 
 namespace {
@@ -61,5 +62,16 @@ Canvas MakeIcon(int size) {
   } else {
     DrawGrid(icon, 1, 4, kIconSub16);
   }
+  return icon;
+}
+
+Canvas MakeEnlargedIcon(int size) {
+  if (size < 16 || size % 16 != 0) Fail("an icon size must be a multiple of 16");
+  const int base = size % 32 == 0 ? 32 : 16;
+  const int factor = size / base;
+  const Canvas art = MakeIcon(base);
+  Canvas icon(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) icon.Set(x, y, art.Get(x / factor, y / factor));
   return icon;
 }

@@ -1,4 +1,4 @@
-// nakrulen-assetgen OUTDIR: writes the game's data files (sprite sheet, icon, sounds).
+// nakrulen-assetgen OUTDIR: writes the game's data files (sprite sheet, icons, sounds).
 // Every run writes the same bytes.
 #include <cstdio>
 #include <filesystem>
@@ -11,24 +11,33 @@
 #include "tools/assetgen/encode.h"
 #include "tools/assetgen/sounds.h"
 
+#ifndef NAKRULEN_ICON_SIZES
+#error "NAKRULEN_ICON_SIZES (the sizes of the desktop's icons) comes from the build"
+#endif
+
 namespace {
+
+// The sizes of the icon-N.png files, from NAKRULEN_ICON_SIZES in CMakeLists.txt.
+constexpr int kIconSizes[] = {NAKRULEN_ICON_SIZES};
 
 std::vector<std::pair<std::string, Bytes>> BuildAll() {
   const Canvas icon32 = MakeIcon(32);
   const Canvas icon16 = MakeIcon(16);
-  return {
+  std::vector<std::pair<std::string, Bytes>> files = {
       {"image.bmp", EncodeBmp(BuildSheet())},
       {"icon.ico", EncodeIco({&icon32, &icon16})},
       {"icon-32.bmp", EncodeBmp(icon32)},
       {"icon-16.bmp", EncodeBmp(icon16)},
-      {"icon-32.png", EncodePng(icon32)},
-      {"icon-16.png", EncodePng(icon16)},
       {"piko.wav", EncodeWav(MakePiko(), kSampleRate)},
       {"ban.wav", EncodeWav(MakeBan(), kSampleRate)},
       {"syu.wav", EncodeWav(MakeSyu(), kSampleRate)},
       {"gogo.wav", EncodeWav(MakeGogo(), kSampleRate)},
       {"ga.wav", EncodeWav(MakeGa(), kSampleRate)},
   };
+  for (const int size : kIconSizes)
+    files.emplace_back("icon-" + std::to_string(size) + ".png",
+                       EncodePng(MakeEnlargedIcon(size)));
+  return files;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // One play step with all 1024 slots of the pool in use, as a long game leaves them.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "audio/sound.h"
 #include "game/object_pool.h"
+#include "game/random.h"
 #include "gfx/render_device.h"
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
@@ -43,7 +43,7 @@ ObjectPoolRecord snapshot;
 template <typename Step>
 void RunFullPool(benchmark::State& state, Step step) {
   BenchPlatform bench;
-  std::srand(1);
+  rng::srand(1);
   long_game::Build(1);
   std::memcpy(&snapshot, &ObjectPool, sizeof ObjectPool);
   for (auto _ : state) {

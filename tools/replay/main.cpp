@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +17,15 @@
 
 #include "app/app.h"
 #include "app/cli/command_line.h"
+#include "app/datadir/data_dir.h"
 #include "app/resources.h"
 #include "audio/sound.h"
 #include "input/input_script.h"
 #include "platform/bmp_writer.h"
 #include "platform/memory/memory_platform.h"
-#include "platform/sdl/sdl_platform.h"
 #include "tools/replay/headless_game.h"
-#include "tools/replay/tee_graphics.h"
+#include "tools/replay/output_file.h"
+#include "tools/replay/screenshots.h"
 #include "tools/replay/trace.h"
 
 namespace {
@@ -49,7 +48,7 @@ struct Shot {
 
 constexpr uint32_t kDefaultSeed = 1;
 constexpr int64_t kDefaultSteps = 600;
-constexpr int64_t kMostSteps = 0x7FFFFFFF;
+constexpr int64_t kMostSteps = inputscript::MaxStep;
 
 struct Options {
   std::optional<uint32_t> seed;  // else the script's seed line's, else kDefaultSeed
@@ -87,8 +86,8 @@ cli::Result ParseArguments(int argc, const char* const* argv, Options& options) 
                   kMostSteps, [&](int64_t n) { options.steps = n; }),
       cli::Text("--input", "FILE", "the input script; - reads standard input", "a file name",
                 options.input),
-      cli::Text("--dir", "DIR", "run in DIR, so resources come from DIR/res/", "a directory",
-                options.dir),
+      cli::Text("--dir", "DIR", "run in DIR, so resources come from DIR/res/ (default: the "
+                "game's)", "a directory", options.dir),
       cli::Text("--trace", "FILE", "write the trace into FILE; - is standard output",
                 "a file name", options.trace),
       cli::Flag("--draws", "include every draw of each step in the trace", options.draws),
@@ -108,13 +107,12 @@ cli::Result ParseArguments(int argc, const char* const* argv, Options& options) 
 }
 
 std::string ReadInput(const std::string& name) {
-  std::string text;
+  std::string text, error;
   if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) Fail("cannot read the input script from standard input");
+    if (!inputscript::ReadScriptStream(stdin, text, error))
+      Fail("cannot read the input script from standard input: " + error);
     return text;
   }
-  std::string error;
   if (!inputscript::ReadScriptFile(name, text, error))
     Fail("cannot read the input script " + name + ": " + error);
   return text;
@@ -135,50 +133,67 @@ void CheckWritableFolder(const std::string& file) {
     Fail("cannot write " + file + ": its folder does not exist or is not writable");
 }
 
-// The trace output, written as the steps run; removed again if it cannot be completed.
+// No output may overwrite the script the run reads.
+void CheckNotTheInput(const Options& options) {
+  if (!options.input || *options.input == "-") return;
+  const auto check = [&](const std::string& option, const std::string& file) {
+    if (replay::SameFile(file, *options.input))
+      Fail(option + " " + file + " is the input script; write it elsewhere");
+  };
+  if (options.trace && *options.trace != "-") check("--trace", *options.trace);
+  for (const Shot& shot : options.shots) check("--shot", shot.file);
+}
+
+// The trace output, written as the steps run (see output_file.h: a failed run leaves no
+// trace behind, and a trace that was there before as it was).
 class TraceOutput {
  public:
   explicit TraceOutput(const std::optional<std::string>& name) {
     if (!name) return;
     if (*name == "-") {
-      file_ = stdout;
+      stdout_ = true;
       return;
     }
     name_ = Absolute(*name);
-    file_ = std::fopen(name_.c_str(), "wb");
-    if (file_ == nullptr) Fail("cannot write the trace " + *name + ": " + std::strerror(errno));
-    owned_ = true;
+    std::string error;
+    if (!file_.Open(name_, error)) Fail("cannot write the trace " + *name + ": " + error);
   }
-  bool enabled() const { return file_ != nullptr; }
-  std::string shownName() const { return owned_ ? name_ : "on standard output"; }
+  bool enabled() const { return stdout_ || file_.IsOpen(); }
+  std::string shownName() const { return stdout_ ? "on standard output" : name_; }
   void Write(const std::string& text) {
-    if (file_ != nullptr && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      Abandon("cannot write the trace " + shownName());
+    const bool written = stdout_ ? std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
+                                 : file_.Write(text.data(), text.size());
+    if (!written) Abandon("cannot write the trace " + shownName());
   }
   void Close() {
-    if (file_ == nullptr) return;
-    const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-    if (!flushed) Abandon("cannot write the trace " + shownName());
-    if (owned_ && std::fclose(file_) != 0) {
-      file_ = nullptr;
+    std::string error;
+    if (stdout_ && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0))
       Abandon("cannot write the trace " + shownName());
-    }
-    file_ = nullptr;
+    if (file_.IsOpen() && !file_.Commit(error))
+      Abandon("cannot write the trace " + shownName() + ": " + error);
   }
-  // Ends the tool with status 2, leaving no partial trace file behind.
+  // Ends the tool with status 2 (or the one given), leaving no partial trace file behind.
   [[noreturn]] void Abandon(const std::string& message, int status = kBadUse) {
-    if (owned_) {
-      if (file_ != nullptr) std::fclose(file_);
-      std::remove(name_.c_str());
-    }
+    file_.Abandon();
     Fail(message, status);
   }
 
  private:
-  std::FILE* file_ = nullptr;
+  replay::OutputFile file_;
   std::string name_;
-  bool owned_ = false;
+  bool stdout_ = false;
 };
+
+// The frame after a step, as a BMP file.
+bool WriteShot(const std::string& file, const std::vector<uint32_t>& pixels, int width,
+               int height, std::string& error) {
+  const std::vector<uint8_t> bytes = platform::EncodeBmp24(pixels, width, height);
+  replay::OutputFile output;
+  if (!output.Open(file, error)) return false;
+  if (!bytes.empty() && output.Write(bytes.data(), bytes.size())) return output.Commit(error);
+  error = bytes.empty() ? "no picture" : std::strerror(errno != 0 ? errno : EIO);
+  return false;
+}
 
 }  // namespace
 
@@ -187,6 +202,7 @@ int main(int argc, char** argv) {
   const cli::Result commandLine = ParseArguments(argc, argv, options);
   if (commandLine.outcome != cli::Outcome::Run) return cli::Emit(commandLine);
 
+  CheckNotTheInput(options);
   inputscript::InputScript script;
   if (options.input) {
     std::string error;
@@ -197,6 +213,8 @@ int main(int argc, char** argv) {
   // A recorded game brings its seed and its length.
   const uint32_t seed = options.seed.value_or(script.seed.value_or(kDefaultSeed));
   const int64_t steps = options.steps.value_or(script.seed ? script.LastStep() : kDefaultSteps);
+  if (!options.shots.empty() && !replay::ScreenshotsBuilt())
+    Fail("this nakrulen-replay was built without SDL, which --shot needs");
   for (const Shot& shot : options.shots) {
     if (shot.step > steps)
       Fail("--shot " + std::to_string(shot.step) + " is after the last step (" +
@@ -207,9 +225,17 @@ int main(int argc, char** argv) {
     CheckWritableFolder(shot.file);
   }
   TraceOutput trace(options.trace);
-  if (options.dir && chdir(options.dir->c_str()) != 0)
-    trace.Abandon("cannot enter --dir " + *options.dir + ": " + std::strerror(errno));
   std::error_code error;
+  if (options.dir) {
+    if (chdir(options.dir->c_str()) != 0)
+      trace.Abandon("cannot enter --dir " + *options.dir + ": " + std::strerror(errno));
+  } else {
+    // The data the game would find: the working directory's res/, else the one of the build
+    // tree or the installation the tool belongs to.
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::filesystem::path data = datadir::FindProgramDataDir(here, argv[0]);
+    if (!data.empty() && data != here) std::filesystem::current_path(data, error);
+  }
   if (!std::filesystem::is_directory("res", error)) {
     std::fputs("nakrulen-replay: no res/ folder in the working directory; the sprite sheet and "
                "the sounds stay empty (use --dir)\n",
@@ -219,12 +245,10 @@ int main(int argc, char** argv) {
   // The game's own start-up, on the memory platform; screenshots mirror its graphics.
   platform::memory::MemoryPlatform memory;
   platform::Platform services = memory.Services();
-  std::unique_ptr<platform::GraphicsService> offscreen;
-  std::unique_ptr<replay::TeeGraphics> tee;
+  std::unique_ptr<replay::Screenshots> screenshots;
   if (!options.shots.empty()) {
-    offscreen = platform::sdl::CreateOffscreenGraphics("nakrulen-replay");
-    tee = std::make_unique<replay::TeeGraphics>(memory.graphics, *offscreen);
-    services.graphics = tee.get();
+    screenshots = std::make_unique<replay::Screenshots>(memory.graphics);
+    services.graphics = &screenshots->Graphics();
   }
   if (!replay::StartHeadlessGame(memory, services, seed, options.draws))
     trace.Abandon("the game's start-up ended early", kGameEnded);
@@ -248,13 +272,12 @@ int main(int argc, char** argv) {
     for (const Shot& shot : options.shots) {
       if (shot.step != step) continue;
       std::vector<uint32_t> pixels;
-      platform::gfx::Device* mirror = tee->MirrorDevice();
-      if (mirror == nullptr || !platform::sdl::ReadBackBuffer(mirror, pixels))
+      int width = 0, height = 0;
+      if (!screenshots->Frame(pixels, width, height))
         trace.Abandon("cannot read the rendered frame of step " + std::to_string(step));
-      if (!platform::SaveBmp24(shot.file.c_str(), pixels, 640, 480)) {
-        std::remove(shot.file.c_str());
-        trace.Abandon("cannot write " + shot.file);
-      }
+      std::string error;
+      if (!WriteShot(shot.file, pixels, width, height, error))
+        trace.Abandon("cannot write " + shot.file + ": " + error);
     }
   }
 

@@ -29,10 +29,17 @@ GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconf
 # sound server).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool x11-utils procps imagemagick sox desktop-file-utils
-               groff-base openbox python3 shellcheck weston pulseaudio pulseaudio-utils)
+               appstream groff-base openbox python3 shellcheck weston pulseaudio
+               pulseaudio-utils)
+# What tools/scripts/build-deb.sh needs to build and check the Debian package (on top of the
+# build dependencies that debian/control lists, which it installs with apt-get build-dep).
+DEB_BUILD_PACKAGES=(build-essential dpkg-dev debhelper lintian)
 # What tools/web/build.sh needs to build the browser build (it makes SDL2, SDL2_ttf and
 # FreeType from their Debian sources, so apt-get source needs dpkg-dev).
 WEB_BUILD_PACKAGES=(emscripten dpkg-dev cmake make python3 fonts-ipafont-gothic)
 # What the browser test needs on top of that: the browser (Node.js, which drives it, comes
 # with emscripten).
 WEB_TEST_PACKAGES=(chromium)
+# What tools/scripts/cross-arm64.sh needs (./run-tests runs it): the cross compiler for 64-bit
+# ARM (its C library, libc6-arm64-cross, comes with it) and qemu-user to run what it builds.
+CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user cmake make python3)

@@ -24,28 +24,17 @@ target_link_options(web_sdl INTERFACE -lGL -lEGL -lhtml5
 
 # The probe runs at build time under Node (which needs its fetch off for this Emscripten's
 # output), and the table is what it finds missing.
+include(tools/web/cp932_gaps.cmake)
 find_program(NAKRULEN_NODE NAMES node nodejs REQUIRED)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+nakrulen_cp932_gaps(${NAKRULEN_NODE} --no-experimental-fetch)
+# The check (tests/web) converts with the table.
+add_executable(nakrulen-cp932-check tools/web/cp932_probe.cpp platform/sdl/text/sjis_to_utf8.cpp
+               ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
+target_include_directories(nakrulen-cp932-check PRIVATE ${CMAKE_SOURCE_DIR})
+add_dependencies(nakrulen-cp932-check nakrulen-cp932-gaps)
 foreach(probe nakrulen-cp932-probe nakrulen-cp932-check)
-  add_executable(${probe} tools/web/cp932_probe.cpp platform/sdl/text/sjis_to_utf8.cpp)
-  target_include_directories(${probe} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_options(${probe} PRIVATE "SHELL:-s ENVIRONMENT=node")
 endforeach()
-target_compile_definitions(nakrulen-cp932-probe PRIVATE NAKRULEN_CP932_LIBRARY_ONLY=1)
-# The check (tests/web) converts with the table.
-target_sources(nakrulen-cp932-check PRIVATE ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/cp932_gaps.cpp
-  COMMAND ${NAKRULEN_NODE} --no-experimental-fetch $<TARGET_FILE:nakrulen-cp932-probe>
-          > ${CMAKE_BINARY_DIR}/cp932_probe.txt
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/cp932_gaps.py
-          ${CMAKE_BINARY_DIR}/cp932_probe.txt ${CMAKE_BINARY_DIR}/cp932_gaps.cpp
-  DEPENDS nakrulen-cp932-probe ${CMAKE_SOURCE_DIR}/tools/web/cp932_gaps.py
-  COMMENT "Finding the CP932 codes the C library lacks"
-  VERBATIM)
-# One target makes the table for both that use it (or make would make it twice at once).
-add_custom_target(nakrulen-cp932-gaps DEPENDS ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
-add_dependencies(nakrulen-cp932-check nakrulen-cp932-gaps)
 # The SDL platform (its folders with web/ in place of desktop/: CMakeLists.txt) takes the table.
 target_sources(platform_sdl PRIVATE ${CMAKE_BINARY_DIR}/cp932_gaps.cpp)
 add_dependencies(platform_sdl nakrulen-cp932-gaps)

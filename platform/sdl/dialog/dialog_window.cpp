@@ -50,6 +50,9 @@ bool DialogWindow::Open() {
 intptr_t DialogWindow::Run() {
   Send(msg::InitDialog, 0);
   if (ended_) return result_;
+  // After a quit request no dialog waits for an answer: it is closed before it shows.
+  if (queue_.QuitRequested()) SendDestroy();
+  if (ended_) return result_;
   // Shown, the window takes the keyboard focus (SDL activates it, also where no window
   // manager would); it gives it back when it goes.
   if (SDL_Window* before = SDL_GetKeyboardFocus(); before != nullptr)
@@ -61,6 +64,7 @@ intptr_t DialogWindow::Run() {
       controls_.Drawn();
       painter_->Draw(controls_);
     }
+    MessageQueue::PostQuitSignals();
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, 100)) continue;
     OnEvent(event);

@@ -76,7 +76,9 @@ std::string MessageBoxLine(std::string_view programName, const char* text, const
 void ShowMessageBox(const char* text, const char* caption, MessageQueue* queue) {
   std::fprintf(stderr, "%s\n", MessageBoxLine(ProgramName(), text, caption).c_str());
   std::fflush(stderr);
-  if (queue == nullptr || (target::DrawsOwnMessageBoxes() && RunMessageBox(text, caption, *queue)))
+  // After a quit request the line is all: the box would close at once.
+  if (queue == nullptr || queue->QuitRequested() ||
+      (target::DrawsOwnMessageBoxes() && RunMessageBox(text, caption, *queue)))
     return;
   const std::string textUtf8 = SjisToUtf8(text);
   const std::string captionUtf8 = caption != nullptr ? SjisToUtf8(caption) : DefaultCaption;

@@ -38,9 +38,16 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
 // Converts bytes with the converter; an invalid or incomplete sequence costs one byte, which
-// becomes U+FFFD.
+// becomes U+FFFD. Without a converter ASCII stays readable, and any other byte is a '?'.
 void Convert(iconv_t cd, const char* text, size_t length, std::string& out) {
+  if (cd == kNoConverter) {
+    for (size_t i = 0; i < length; ++i)
+      out += static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : '?';
+    return;
+  }
   char* in = const_cast<char*>(text);
   size_t inLeft = length;
   char chunk[256];
@@ -71,12 +78,7 @@ std::string SjisToUtf8(const char* text) {
   std::string out;
   if (text == nullptr || *text == '\0') return out;
   iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8", "SHIFT_JIS");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    // No converter at all: keep the ASCII part readable.
-    for (const char* p = text; *p; ++p) out += (static_cast<unsigned char>(*p) < 0x80) ? *p : '?';
-    return out;
-  }
+  if (cd == kNoConverter) cd = iconv_open("UTF-8", "SHIFT_JIS");
   // The converter takes every run of characters between two gaps at once.
   const std::span<const Cp932Gap> gaps = Cp932Gaps();
   const char* run = text;
@@ -95,7 +97,7 @@ std::string SjisToUtf8(const char* text) {
     p = next;
   }
   Convert(cd, run, std::strlen(run), out);
-  iconv_close(cd);
+  if (cd != kNoConverter) iconv_close(cd);
   return out;
 }
 

@@ -46,6 +46,7 @@ bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
   constexpr uint32_t kSliceMs = 20;
   const uint64_t start = ClockMs();
   for (;;) {
+    MessageQueue::PostQuitSignals();
     SDL_Event event;
     while (SDL_PollEvent(&event)) queue.Translate(event);
     if (queue.Pending() > 0) return true;
@@ -58,5 +59,10 @@ bool WaitForMessage(MessageQueue& queue, uint32_t timeoutMs) {
     emscripten_sleep(slice);
   }
 }
+
+// A page has no signals: it ends when the browser closes it.
+void CatchQuitSignals() {}
+void ReleaseQuitSignals() {}
+uint32_t QuitSignalsCaught() { return 0; }
 
 }  // namespace platform::sdl::target

@@ -17,8 +17,18 @@ int SdlWaitMs(uint64_t remainingMs) {
   return static_cast<int>(std::min<uint64_t>(remainingMs - 1, std::numeric_limits<int>::max()));
 }
 
+void MessageQueue::PostQuitSignals() {
+  static uint32_t posted = 0;
+  for (const uint32_t caught = target::QuitSignalsCaught(); posted != caught; ++posted) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  }
+}
+
 bool MessageQueue::Peek(Message& message, bool pumpEvents) {
   if (pumpEvents) {
+    PostQuitSignals();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Translate(event);
   }
@@ -57,6 +67,7 @@ void MessageQueue::NoteShown(WindowHandle window) {
 void MessageQueue::Translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      quitRequested_ = true;
       Destroy(windows_.MainWindow());
       break;
     case SDL_WINDOWEVENT: {

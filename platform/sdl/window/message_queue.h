@@ -1,6 +1,7 @@
 // The message queue: SDL events of our windows become window messages.
 //
 //   window close, quit request   -> Destroy for the window (the main window for a quit), once
+//   SIGINT, SIGTERM, SIGHUP      -> a quit request (target::CatchQuitSignals)
 //   focus gained / lost          -> ActivateApp with wParam 1 / 0, on each change only
 //   key down (repeats included)  -> KeyDown, wParam the virtual key, lParam bit 30 on a repeat
 //   key up                       -> KeyUp
@@ -42,6 +43,14 @@ class MessageQueue {
   // The window was shown: it may already have the focus that SDL will not report again.
   void NoteShown(WindowHandle window);
   size_t Pending() const { return queue_.size(); }
+  // Whether a quit was requested (SDL's quit event, or a signal): from then on every modal
+  // dialog and message box ends as soon as it starts, so one request ends the whole game.
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Puts a quit event on SDL's queue for each quit signal that came since the last call, so
+  // that every loop reading SDL's events (a modal dialog's too) takes it as one. Called before
+  // each pump and wait.
+  static void PostQuitSignals();
 
  private:
   void Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
@@ -51,6 +60,7 @@ class MessageQueue {
   WindowSystem& windows_;
   std::deque<Message> queue_;
   bool active_ = false;  // what the last ActivateApp said
+  bool quitRequested_ = false;
 };
 
 }  // namespace platform::sdl
