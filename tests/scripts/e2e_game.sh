@@ -22,7 +22,8 @@ fi
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 echo "-- run 1: START in window mode"
-"$build/nakrulen" >"$work/run1.log" 2>&1 &
+game_log=$work/run1.log  # lib_weston.sh's focus reads it
+"$build/nakrulen" >"$game_log" 2>&1 &
 GAME_PID=$!
 start_from_dialog "run 1"
 read -r width height < <(window_size "$main")
@@ -160,7 +161,8 @@ wait_game_end 1 || fail "Escape did not end the game within a second"
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after Escape"
 
 echo "-- run 2: EXIT"
-"$build/nakrulen" >"$work/run2.log" 2>&1 &
+game_log=$work/run2.log
+"$build/nakrulen" >"$game_log" 2>&1 &
 GAME_PID=$!
 dialog=$(wait_window "$dialog_title") || fail "the screen-mode dialog did not appear"
 press_keys "$dialog" Tab space

@@ -21,7 +21,8 @@ weston_screen() {
 # Starts Weston on $DISPLAY (a screen of weston_screen's size) with an output of $1 (WxH,
 # default 1280x1024), its runtime folder and socket in folder $2 (made, 0700); exports
 # WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SDL_VIDEODRIVER=wayland, leaves its process id in
-# WESTON_PID and its X window in WESTON_WINDOW, and the pointer in the output's corner.
+# WESTON_PID and its X window in WESTON_WINDOW, the pointer in the output's corner, and
+# WAYLAND_DEBUG=client for the game (see focus).
 # Stopped by stop_weston.
 start_weston() {
   local size=${1:-1280x1024} folder=$2
@@ -59,6 +60,8 @@ INI
   # Weston draws its pointer wherever it last was: in the output's bottom right-hand corner
   # it is no more than a pixel or two there, which weston_shot paints over.
   xdotool mousemove --sync "$((${size%x*} - 1))" "$((${size#*x} - 1))" 2>/dev/null || true
+  # The game's Wayland requests and events in its log, for focus (Weston has started without).
+  export WAYLAND_DEBUG=client
 }
 
 stop_weston() {
@@ -141,9 +144,39 @@ window_position() {
 }
 
 # Keys reach the Wayland window with the focus through Weston's X window. The keyboard focus
-# comes to a window a moment after it is on show, and nothing tells a script when: so keys
-# wait half a second first (a window just found on show may not have it yet).
+# comes to a window a moment after it is on show, and only the game hears when: so the game
+# runs with WAYLAND_DEBUG=client (exported by start_weston), its log in $game_log (set by the
+# scripts before each start), and focus waits until that log shows window $1 (main: the
+# toplevel titled $main_title; dialog: any other) holding the keyboard.
 focus() {
   xdotool windowfocus --sync "$WESTON_WINDOW" 2>/dev/null || xdotool windowfocus "$WESTON_WINDOW"
-  sleep 0.5
+  wait_until "$patience" weston_has_focus "$1" || fail "the $1 window never got the keyboard"
+}
+
+# Whether the game's Wayland log ($game_log) shows the keyboard in window $1 (main or
+# dialog): the surface of its last keyboard enter, not left or destroyed since, is a
+# toplevel of that name. Surface numbers are used again after a destroy, so each toplevel is
+# taken from its own lines.
+weston_has_focus() {
+  awk -v want="$1" -v main_title="set_title(\"$main_title\")" '
+    function id(kind,   s) {  # the number of the first "kind@N" after the match
+      s = substr($0, RSTART)
+      match(s, kind "@[0-9]+")
+      return substr(s, RSTART + length(kind) + 1, RLENGTH - length(kind) - 1)
+    }
+    match($0, /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@/) {
+      xdg_of = id("xdg_surface"); match($0, /get_xdg_surface/); surface_of[xdg_of] = id("wl_surface")
+    }
+    match($0, /xdg_surface@[0-9]+\.get_toplevel\(/) {
+      xdg = id("xdg_surface"); match($0, /get_toplevel/); toplevel[id("xdg_toplevel")] = surface_of[xdg]
+    }
+    match($0, /xdg_toplevel@[0-9]+\.set_title\(/) {
+      name[toplevel[id("xdg_toplevel")]] = index($0, main_title) ? "main" : "dialog"
+    }
+    match($0, /wl_keyboard@[0-9]+\.enter\(/) { match($0, /wl_surface@/); focused = id("wl_surface") }
+    /wl_keyboard@[0-9]+\.leave\(/ { focused = "" }
+    match($0, /-> wl_surface@[0-9]+\.destroy\(\)/) {
+      gone = id("wl_surface"); delete name[gone]; if (gone == focused) focused = ""
+    }
+    END { exit !(focused != "" && name[focused] == want) }' "${game_log:?}"
 }

@@ -33,17 +33,12 @@ shows_another_dialog() {
     [ "$(weston_window_name "$box_width" "$box_height")" = dialog ]
 }
 
-# shellcheck disable=SC2317  # called through wait_until
-ok_closes_box() {
-  press_keys dialog Return
-  wait_until 2 window_found "$main_title"
-}
-
 # One run through way $1; its exit status in EXIT_STATUS.
 run_once() {
   local folder=. renderer=
   if [ "$1" = message-box ]; then folder=$work/no-sheet renderer=software; fi
-  (cd "$folder" && NAKRULEN_RENDERER=$renderer exec "$build/nakrulen") >"$work/run.log" 2>&1 &
+  game_log=$work/run.log  # lib_weston.sh's focus reads it
+  (cd "$folder" && NAKRULEN_RENDERER=$renderer exec "$build/nakrulen") >"$game_log" 2>&1 &
   GAME_PID=$!
   wait_window "$dialog_title" >/dev/null || fail "$1: no dialog"
   if [ "$1" = exit ]; then
@@ -54,8 +49,7 @@ run_once() {
     press_keys dialog Return
     if [ "$1" = message-box ]; then
       wait_until "$patience" shows_another_dialog "$dialog_box" || fail "$1: no message box"
-      # Return until the box has gone: the first may come before the box has the focus.
-      wait_until "$patience" ok_closes_box || fail "$1: the message box stayed"
+      press_keys dialog Return  # once the box holds the keyboard
     fi
     wait_window "$main_title" >/dev/null || fail "$1: no main window"
     if [ "$1" = full-screen ]; then
@@ -75,7 +69,7 @@ for way in ${NAKRULEN_WAYS:-exit escape full-screen message-box}; do
     if [ "$EXIT_STATUS" != 0 ]; then
       failed=$((failed + 1))
       echo "$way: exit status $EXIT_STATUS" >&2
-      cat "$work/run.log" >&2
+      grep -v "^\[" "$work/run.log" >&2 || true  # without its Wayland log
     fi
   done
   echo "$way: $runs runs, $failed with an exit status other than 0"
