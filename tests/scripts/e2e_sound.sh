@@ -3,8 +3,9 @@
 # null sink, its socket in the scratch folder), the game with SDL_AUDIODRIVER=pulseaudio under
 # Xvfb, the sink's monitor recorded with parec. Digital silence at the dialog and the title;
 # the start chime at Space; the launch sound within a quarter of a second of Z in play, at
-# its length and level (those of res/syu.wav); a clean exit, and the daemon stopped by its
-# process id.
+# its length and level (those of res/syu.wav); then a recording played back in which each of
+# the five effects sounds alone, each at its length and level; a clean exit each time, and
+# the daemon stopped by its process id.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
@@ -78,11 +79,13 @@ dialog_to=$(seconds_recorded "$work/run1.raw")
 await_state "$main" title_prompt "$work/prompt.png"
 title_to=$(seconds_recorded "$work/run1.raw")
 start_play "$main" "$work/play.png"
-# A press of Z, and the launch sound after it.
-z_at=$(seconds_recorded "$work/run1.raw")
+# A press of Z, held until a sound follows it (the game reads the keys once a step, however
+# late that comes), and the launch sound after it.
 focus "$main"
+z_at=$(seconds_recorded "$work/run1.raw")
+sounds_after() { [ -n "$(sound_segments "$1" "$2")" ]; }
 xdotool keydown z
-sleep 0.2
+wait_until "$patience" sounds_after "$work/run1.raw" "$z_at" || fail "no sound after Z"
 xdotool keyup z
 recorded_past() {  # whether recording $1 has passed second $2
   awk -v t="$(seconds_recorded "$1")" -v s="$2" 'BEGIN { exit !(t >= s) }'
@@ -113,6 +116,74 @@ echo "Z at $z_at s, the launch sound $delay s later: $z_length s long, peak $z_p
 awk -v d="$delay" -v l="$z_length" -v p="$z_peak" 'BEGIN {
   exit !(d >= 0 && d <= 0.25 && l > 0.26 && l < 0.32 && p > 0.68 && p < 0.73) }' ||
   fail "not the launch sound within 0.25 s of Z"
+
+# ---- Run 2: each of the five effects alone, at its level ------------------------------------
+# A recording whose game sounds every effect once on its own: the start chime (piko) at 133,
+# a launch (syu) at 200, another at 448 whose pair hits a piranha (ban) at 491, the first
+# bite (ga) at 744; then bites until the submarine goes down (gogo, with a last bite at its
+# start) at 1262, and nothing more. The replay tool shows those steps.
+cat >"$work/effects.txt" <<'DEMO'
+# seed: 1797632643
+133 Return
+140
+200 Z
+201
+448 Z
+449
+1400
+DEMO
+# The peak (0..1) in sox's stat report on standard input.
+stat_peak() {
+  awk '/^Maximum amplitude/ { hi = $3 } /^Minimum amplitude/ { lo = -$3 }
+       END { printf "%.3f", (hi > lo) ? hi : lo }'
+}
+# The levels sound file $1 may peak at from second $2 on, played at the recording's rate: its
+# samples' peak, and its true peak between them (the noisy blast and bite go well above
+# their samples once resampled; halved first, so that nothing clips): "LOW HIGH".
+file_levels() {
+  local samples true_peak
+  samples=$(sox "$1" -n trim "$2" stat 2>&1 | stat_peak)
+  true_peak=$(sox "$1" -n trim "$2" vol 0.5 rate -v $rate stat 2>&1 | stat_peak)
+  awk -v s="$samples" -v t="$true_peak" 'BEGIN { t *= 2
+    printf "%.3f %.3f", (s < t ? s : t) - 0.02, (s > t ? s : t) + 0.02 }'
+}
+# Whether peak $1 lies within levels "$2".
+at_level() { awk -v p="$1" -v l="$2" 'BEGIN { split(l, r, " "); exit !(p >= r[1] && p <= r[2]) }'; }
+record "$work/run2.raw"
+game_log=$work/run2.log
+"$build/nakrulen" --play-demo "$work/effects.txt" >"$game_log" 2>&1 &
+GAME_PID=$!
+dialog=$(wait_window "$dialog_title") || fail "run 2: no screen-mode dialog"
+press_keys "$dialog" Return
+main=$(wait_window "$main_title") || fail "run 2: no main window after START"
+focus "$main"
+wait_game_end "$patience" || fail "run 2: the recording did not end the game"
+[ "$EXIT_STATUS" = 0 ] || fail "run 2: exit status $EXIT_STATUS"
+stop_recording
+mapfile -t segments < <(sound_segments "$work/run2.raw" 0)
+[ "${#segments[@]}" -ge 6 ] || fail "run 2: ${#segments[@]} sounds, not the effects"
+# The first five sounds, one effect each: its file and length.
+expected=("piko 0.2" "syu 0.3" "syu 0.3" "ban 0.4" "ga 0.2")
+for i in 0 1 2 3 4; do
+  read -r name length <<<"${expected[$i]}"
+  read -r start got_length peak <<<"${segments[$i]}"
+  levels=$(file_levels "res/$name.wav" 0)
+  echo "$name at $start s: $got_length s long, peak $peak (its levels: $levels)"
+  awk -v g="$got_length" -v l="$length" 'BEGIN { exit !(g > l - 0.04 && g < l + 0.03) }' &&
+    at_level "$peak" "$levels" || fail "sound $((i + 1)) is not $name alone at its level"
+done
+# The last sound ends with the submarine's end (gogo): after its first quarter of a second
+# (the last bite's length) it sounds alone; its end is the file's end.
+read -r start got_length _ <<<"${segments[-1]}"
+gogo_length=$(soxi -D res/gogo.wav)
+gogo_start=$(awk -v s="$start" -v l="$got_length" -v g="$gogo_length" \
+  'BEGIN { printf "%.3f", s + l - g }')
+peak=$(sox -t raw -r $rate -e signed-integer -b 16 -c 2 -L "$work/run2.raw" -n \
+  trim "$(awk -v s="$gogo_start" 'BEGIN { print s + 0.25 }')" "$gogo_length" remix 1 stat 2>&1 |
+  stat_peak)
+levels=$(file_levels res/gogo.wav 0.25)
+echo "gogo from $gogo_start s: peak $peak after its first 0.25 s (its levels: $levels)"
+at_level "$peak" "$levels" || fail "the last sound is not the submarine's end at its level"
 
 # ---- The daemon stopped by its process id --------------------------------------------------
 kill "$pulse_pid"
