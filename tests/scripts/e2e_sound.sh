@@ -25,11 +25,33 @@ load-module module-native-protocol-unix socket=$pulse/socket auth-anonymous=1
 load-module module-null-sink sink_name=game rate=44100 channels=2
 set-default-sink game
 PA
-pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$pulse/default.pa" --disallow-exit \
-  --log-target=stderr </dev/null >"$pulse/log" 2>&1 &
-pulse_pid=$!
-helper_pids+=("$pulse_pid")
-wait_until "$patience" pactl info >/dev/null 2>&1 || { cat "$pulse/log" >&2; fail "no PulseAudio"; }
+if [ "${NAKRULEN_SOUND_SERVER:-}" = pipewire ]; then
+  # PipeWire's PulseAudio server instead (not in the suite: NAKRULEN_SOUND_SERVER=pipewire).
+  # Its session manager, which links the streams, wants a session bus: one of the test's own.
+  command -v pipewire pipewire-pulse wireplumber dbus-daemon >/dev/null ||
+    fail "no pipewire, pipewire-pulse, wireplumber or dbus-daemon"
+  export XDG_RUNTIME_DIR=$pulse/runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$pulse/bus
+  export PULSE_SERVER=unix:$PULSE_RUNTIME_PATH/native
+  dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork >"$pulse/log" 2>&1 &
+  helper_pids+=("$!")
+  wait_until "$patience" test -S "$pulse/bus" || fail "no session bus"
+  for program in pipewire wireplumber; do
+    "$program" </dev/null >>"$pulse/log" 2>&1 &
+    helper_pids+=("$!")
+  done
+  pipewire-pulse </dev/null >>"$pulse/log" 2>&1 &
+  pulse_pid=$!
+  helper_pids+=("$pulse_pid")
+  wait_until "$patience" pactl info >/dev/null 2>&1 || { cat "$pulse/log" >&2; fail "no pipewire-pulse"; }
+  pactl load-module module-null-sink sink_name=game rate=44100 channels=2 >/dev/null
+  pactl set-default-sink game
+else
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$pulse/default.pa" --disallow-exit \
+    --log-target=stderr </dev/null >"$pulse/log" 2>&1 &
+  pulse_pid=$!
+  helper_pids+=("$pulse_pid")
+  wait_until "$patience" pactl info >/dev/null 2>&1 || { cat "$pulse/log" >&2; fail "no PulseAudio"; }
+fi
 export SDL_AUDIODRIVER=pulseaudio
 
 rate=44100
@@ -40,7 +62,7 @@ record() {
   parec -d game.monitor --format=s16le --rate=$rate --channels=2 --latency-msec=10 >"$1" &
   recorder_pid=$!
   helper_pids+=("$recorder_pid")
-  wait_until 10 test -s "$1" || fail "parec records nothing"
+  wait_until "$patience" test -s "$1" || fail "parec records nothing"
 }
 stop_recording() { kill "$recorder_pid"; wait "$recorder_pid" 2>/dev/null || true; }
 seconds_recorded() {  # of the recording $1 so far
