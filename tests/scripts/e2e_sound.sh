@@ -191,8 +191,10 @@ for i in 0 1 2 3 4; do
   read -r start got_length peak <<<"${segments[$i]}"
   levels=$(file_levels "res/$name.wav" 0)
   echo "$name at $start s: $got_length s long, peak $peak (its levels: $levels)"
-  awk -v g="$got_length" -v l="$length" 'BEGIN { exit !(g > l - 0.04 && g < l + 0.03) }' &&
-    at_level "$peak" "$levels" || fail "sound $((i + 1)) is not $name alone at its level"
+  if ! awk -v g="$got_length" -v l="$length" 'BEGIN { exit !(g > l - 0.04 && g < l + 0.03) }' ||
+    ! at_level "$peak" "$levels"; then
+    fail "sound $((i + 1)) is not $name alone at its level"
+  fi
 done
 # The last sound ends with the submarine's end (gogo): after its first quarter of a second
 # (the last bite's length) it sounds alone; its end is the file's end.

@@ -25,12 +25,12 @@ rm "$work/no-sheet/res/image.bmp"
 
 # shellcheck disable=SC2317  # called through wait_until
 is_full_screen() { [ "$(window_size main)" = "1280 1024" ]; }
-# Whether a dialog other than the one in box $1 is on show (the message box over the main
-# window: their box together is another than the screen-mode dialog's).
+# Whether the game's Wayland log shows a third window (after the dialog and the main window:
+# the message box) holding the keyboard. Its place is the compositor's, so it may lie within
+# the main window's box, and a screenshot cannot tell.
 # shellcheck disable=SC2317  # called through wait_until
-shows_another_dialog() {
-  weston_shot "$work/shot.bmp" && [ "$box" != "$1" ] &&
-    [ "$(weston_window_name "$box_width" "$box_height")" = dialog ]
+box_has_focus() {
+  [ "$(grep -c 'get_toplevel(' "$game_log")" -ge 3 ] && weston_has_focus dialog
 }
 
 # One run through way $1; its exit status in EXIT_STATUS.
@@ -44,12 +44,10 @@ run_once() {
   if [ "$1" = exit ]; then
     press_keys dialog Tab space
   else
-    weston_shot "$work/shot.bmp"
-    local dialog_box=$box
     press_keys dialog Return
     if [ "$1" = message-box ]; then
-      wait_until "$patience" shows_another_dialog "$dialog_box" || fail "$1: no message box"
-      press_keys dialog Return  # once the box holds the keyboard
+      wait_until "$patience" box_has_focus || fail "$1: no message box"
+      press_keys dialog Return
     fi
     wait_window "$main_title" >/dev/null || fail "$1: no main window"
     if [ "$1" = full-screen ]; then
