@@ -149,7 +149,11 @@ window_position() {
 # scripts before each start), and focus waits until that log shows window $1 (main: the
 # toplevel titled $main_title; dialog: any other) holding the keyboard.
 focus() {
-  xdotool windowfocus --sync "$WESTON_WINDOW" 2>/dev/null || xdotool windowfocus "$WESTON_WINDOW"
+  # Weston's X window is given the X focus only where it has not got it: each new X focus is
+  # a leave and an enter of the Wayland window, which Weston may give back to another one.
+  if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$WESTON_WINDOW" ]; then
+    xdotool windowfocus --sync "$WESTON_WINDOW" 2>/dev/null || xdotool windowfocus "$WESTON_WINDOW"
+  fi
   wait_until "$patience" weston_has_focus "$1" || fail "the $1 window never got the keyboard"
 }
 
