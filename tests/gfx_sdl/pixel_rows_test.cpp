@@ -1,11 +1,13 @@
 // The row functions give exactly the pixels of Put and Prepare, one pixel at a time (which
-// the quad tests hold against SDL's own drawing): every alpha over every channel value, and
-// rows of every length from any starting pixel, so the four-at-a-time part and the
-// one-at-a-time rest both count.
+// the quad tests hold against SDL's own drawing), in each set that works several pixels at
+// once (SSE2, AVX2): every alpha over every channel value, and rows of every length from any
+// starting pixel, so the wide part and the rest both count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/graphics/pixel_rows.h"
@@ -17,7 +19,24 @@ using namespace platform::sdl;
 
 uint32_t Pixel(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
-TEST(PixelRows, EveryAlphaOverEveryChannelValue) {
+// Each test runs with the named functions (FillRow, BlendRow ...) going to one set.
+class PixelRows : public ::testing::TestWithParam<PixelRowSet> {
+ protected:
+  void SetUp() override {
+    if (!UsePixelRows(GetParam())) {
+      GTEST_SKIP() << "this processor (or this build) has no "
+                   << (GetParam() == PixelRowSet::Sse2 ? "SSE2" : "AVX2");
+    }
+  }
+  void TearDown() override { UsePixelRows(WidestPixelRowSet()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sets, PixelRows, ::testing::Values(PixelRowSet::Sse2, PixelRowSet::Avx2),
+                         [](const ::testing::TestParamInfo<PixelRowSet>& info) {
+                           return std::string(info.param == PixelRowSet::Sse2 ? "Sse2" : "Avx2");
+                         });
+
+TEST_P(PixelRows, EveryAlphaOverEveryChannelValue) {
   // Pixels of every channel value (0..255 in each channel, turned so the channels differ);
   // prepared texels of every alpha with colour channels up to it.
   std::vector<uint32_t> pixels(256), sources(256);
@@ -44,7 +63,7 @@ TEST(PixelRows, EveryAlphaOverEveryChannelValue) {
   }
 }
 
-TEST(PixelRows, PrepareEveryTexelChannelWithEveryColourChannel) {
+TEST_P(PixelRows, PrepareEveryTexelChannelWithEveryColourChannel) {
   std::vector<uint32_t> texels(256), prepared(256);
   for (uint32_t c = 0; c < 256; ++c) {
     for (uint32_t t = 0; t < 256; ++t) texels[t] = Pixel(t, 255 - t, t, (t * 3) & 0xFF);
@@ -60,11 +79,11 @@ TEST(PixelRows, PrepareEveryTexelChannelWithEveryColourChannel) {
   }
 }
 
-TEST(PixelRows, RowsOfEveryLengthFromAnyPixel) {
+TEST_P(PixelRows, RowsOfEveryLengthFromAnyPixel) {
   std::mt19937 random(15);
   std::vector<uint32_t> texels(64), prepared(64), pixels(64);
   for (int length = 0; length <= 40; ++length) {
-    for (int start = 0; start < 4; ++start) {
+    for (int start = 0; start < 8; ++start) {
       SCOPED_TRACE("length " + std::to_string(length) + " from " + std::to_string(start));
       for (uint32_t& t : texels) t = random() & (random() % 3 == 0 ? 0x00FFFFFFu : 0xFFFFFFFFu);
       for (uint32_t& p : pixels) p = random();
@@ -98,6 +117,30 @@ TEST(PixelRows, RowsOfEveryLengthFromAnyPixel) {
         ASSERT_EQ(addFilled[i], addFill) << i;
         ASSERT_EQ(solid[i], inRow ? colour : pixels[i]) << i;
       }
+    }
+  }
+}
+
+// Stepping through a block of texels as a turned quad does: the texels met are the one-at-a-
+// time stepping's, with each coordinate clamped to the block at both ends, going either way.
+TEST_P(PixelRows, StepTexelsMeetsTheTexelsOfTheOneAtATimeStepping) {
+  std::mt19937 random(28);
+  std::vector<uint32_t> block(30 * 20);
+  for (uint32_t& texel : block) texel = random();
+  const TexelSteps16 cases[] = {
+      {block.data(), 30, 29, 19, 0, 0, 65536, 0},                // along the first row
+      {block.data(), 30, 29, 19, 5 << 16, 3 << 16, 40000, 30000},  // across, a little steeper
+      {block.data(), 30, 29, 19, 29 << 16, 19 << 16, -70000, -50000},  // back, off the block
+      {block.data(), 30, 29, 19, -3 << 16, 25 << 16, 90000, -120000},  // clamped at both ends
+  };
+  std::vector<uint32_t> stepped(48), expected(48);
+  for (const TexelSteps16& steps : cases) {
+    for (int n = 0; n <= 40; ++n) {
+      std::fill(stepped.begin(), stepped.end(), 0u);
+      std::fill(expected.begin(), expected.end(), 0u);
+      StepTexels(steps, n, stepped.data());
+      PixelRowsOf(PixelRowSet::Plain)->stepTexels(steps, n, expected.data());
+      ASSERT_EQ(stepped, expected) << "from (" << steps.x << ", " << steps.y << "), " << n << " texels";
     }
   }
 }

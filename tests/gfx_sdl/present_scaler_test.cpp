@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/sdl/graphics/changed_rows.h"
 #include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/graphics/present_scaler.h"
 
@@ -151,6 +153,86 @@ TEST(PresentScaler, GivesThePixelsOfAPlainReference) {
       }
       EXPECT_EQ(to.storage[to.first - 1], Destination::Untouched) << "before the picture";
     }
+  }
+}
+
+// A frame that changed in a few rows since the last: only the picture's rows that show a
+// changed row are scaled again (and said to be), and then the picture is the new frame's
+// whole; the other rows are not touched.
+TEST(PresentScaler, ScalesAgainOnlyTheRowsThatShowAChangedRow) {
+  struct Case {
+    int clientWidth, clientHeight;
+    std::vector<std::pair<int, int>> changed;  // runs of back-buffer rows [first, end)
+  };
+  const Case cases[] = {
+      {1920, 1080, {{100, 116}}},            // smooth, 9/4
+      {1280, 960, {{0, 1}, {479, 480}}},      // twice exactly, the first and the last row
+      {800, 600, {{33, 34}, {200, 260}}},     // smooth only
+      {1920, 1080, {}},                       // nothing changed: nothing scaled
+  };
+  const std::vector<uint32_t> before = Noise(3);
+  for (const Case& c : cases) {
+    const PresentLayout layout = LayoutFor(c.clientWidth, c.clientHeight, 640, 480, false);
+    SCOPED_TRACE(std::to_string(layout.width) + "x" + std::to_string(layout.height));
+    std::vector<uint32_t> after = before;
+    platform::sdl::ChangedRows changed;
+    changed.Reset(kHeight);
+    changed.Clear();
+    for (const auto& [first, end] : c.changed) {
+      for (int y = first; y < end; ++y) {
+        for (int x = 0; x < kWidth; ++x) after[static_cast<size_t>(y) * kWidth + x] ^= 0x00808080u;
+        changed.Mark(y);
+      }
+    }
+    PresentScaler scaler;
+    std::vector<uint32_t> picture(static_cast<size_t>(layout.width) * layout.height);
+    scaler.Scale(before.data(), kWidth, picture.data(), layout.width, layout);
+    const std::vector<uint32_t> old = picture, expected = Reference(after, layout);
+    platform::sdl::ChangedRows scaled;
+    scaler.Scale(after.data(), kWidth, picture.data(), layout.width, layout, changed, scaled);
+    EXPECT_EQ(picture, expected);
+    ASSERT_EQ(scaled.rows(), layout.height);
+    for (int y = 0; y < layout.height; ++y) {
+      const auto row = [&](const std::vector<uint32_t>& p) {
+        return std::vector<uint32_t>(p.begin() + static_cast<ptrdiff_t>(y) * layout.width,
+                                     p.begin() + static_cast<ptrdiff_t>(y + 1) * layout.width);
+      };
+      // A row that differs was scaled again; a row scaled again shows a changed row.
+      if (row(old) != row(expected)) {
+        EXPECT_TRUE(scaled.Changed(y)) << "row " << y;
+      }
+      const Place place = PlaceOf(y, kHeight, layout.wholeScale, layout.height);
+      const bool showsChanged = changed.Changed(place.first) || (place.weight != 0 && changed.Changed(place.second));
+      EXPECT_EQ(scaled.Changed(y), showsChanged) << "row " << y;
+    }
+  }
+}
+
+// The runs of changed rows a present sends, rows a few apart joined.
+TEST(ChangedRows, RunsJoinRowsFewerThanTheGapApart) {
+  struct Case {
+    std::vector<int> rows;
+    int gap;
+    std::vector<std::pair<int, int>> runs;
+  };
+  const Case cases[] = {
+      {{}, 1, {}},
+      {{0, 1, 2, 9}, 1, {{0, 3}, {9, 10}}},
+      {{0, 1, 2, 9}, 6, {{0, 3}, {9, 10}}},   // six unchanged rows apart: not joined
+      {{0, 1, 2, 9}, 7, {{0, 10}}},           // fewer than seven: joined
+      {{5, 7, 19}, 2, {{5, 8}, {19, 20}}},
+      {{19}, 4, {{19, 20}}},                  // the last row
+  };
+  for (const Case& c : cases) {
+    platform::sdl::ChangedRows changed;
+    changed.Reset(20);
+    EXPECT_TRUE(changed.All());
+    changed.Clear();
+    EXPECT_FALSE(changed.Any());
+    for (int row : c.rows) changed.Mark(row);
+    std::vector<std::pair<int, int>> runs;
+    changed.ForEachRun([&](int first, int end) { runs.emplace_back(first, end); }, c.gap);
+    EXPECT_EQ(runs, c.runs) << "gap " << c.gap;
   }
 }
 

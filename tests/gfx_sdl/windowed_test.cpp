@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/sdl/graphics/renderer_choice.h"
+#include "platform/sdl/graphics/sdl_graphics.h"
 #include "platform/sdl/window/compositor.h"
 #include "platform/sdl/window/window_layout.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
@@ -334,6 +335,79 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceBlackensTheBarsOfEveryNewWindowSurface)
   EXPECT_EQ(notBlack, 0) << "pixels of the bars that are not black";
   EXPECT_EQ(pixels[10 * 1920 + 250], 0xFF8000u);
   device->Release();
+}
+
+// The software device sends the window only what changed. Between presents the window's
+// surface is painted a colour the device does not draw: after a frame that changed a few
+// rows, only the picture's rows that show them are written again, as the whole present that
+// an exposure brings writes them; after a frame like the last, nothing is. In the window's
+// own size and full screen, scaled.
+TEST_F(WindowedDeviceTest, SoftwareDeviceWritesOnlyTheRowsThatChanged) {
+  if (!WindowSurfaceReadable()) GTEST_SKIP() << "no window surface here: a texture shows all of each frame";
+  const testsupport::ScratchDir scratch;
+  const std::string noiseFile = NoiseFile(scratch);
+  const std::pair<int, int> sizes[] = {{640, 480}, {1920, 1080}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    window = SDL_CreateWindow("nakrulen test", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    platform::sdl::SdlDevice* device = CreateWindowed(window, false);
+    ASSERT_NE(device, nullptr);
+    Texture* texture = nullptr;
+    ASSERT_EQ(platform::sdl::CreateTextureFromFile(device, noiseFile.c_str(), 0, &texture), 0);
+    const platform::sdl::PresentLayout layout = platform::sdl::WindowLayout(window);
+    auto present = [&](bool bar) {
+      DrawNoise(device, texture);
+      if (bar) {  // back-buffer rows 100 to 139 changed
+        const platform::Rect rows{0, 100, 640, 140};
+        device->Clear(1, &rows, ClearTarget, 0xFF2040C0u, 1.0f, 0);
+      }
+      ASSERT_EQ(device->Present(), 0);
+    };
+    auto paint = [&] {
+      SDL_Surface* shown = SDL_GetWindowSurface(window);
+      SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 255, 0, 255));
+    };
+    // The window's rows, by the pixel in the middle of the picture: written or still painted.
+    auto written = [&](std::vector<uint32_t>& pixels) {
+      int w = 0, h = 0;
+      pixels = WindowPixels(window, w, h);
+      std::vector<bool> rows(static_cast<size_t>(h));
+      for (int y = 0; y < h; ++y)
+        rows[static_cast<size_t>(y)] = pixels[static_cast<size_t>(y) * w + layout.x + layout.width / 2] != 0xFF00FFu;
+      return rows;
+    };
+    present(false);
+    paint();
+    present(true);
+    std::vector<uint32_t> partial, whole;
+    const std::vector<bool> rows = written(partial);
+    const double scale = layout.height / 480.0;
+    for (int y = 0; y < height; ++y) {
+      const double back = (y - layout.y) / scale;  // the back-buffer row it shows
+      const bool shown = rows[static_cast<size_t>(y)];
+      if (back < 99 || back >= 141) {
+        EXPECT_FALSE(shown) << "row " << y;
+      } else if (back >= 101 && back < 139) {
+        EXPECT_TRUE(shown) << "row " << y;
+      }
+    }
+    platform::sdl::NotifyWindowExposed(window);
+    ASSERT_EQ(device->Present(), 0);  // nothing drawn since: still all of it after an exposure
+    for (bool row : written(whole)) ASSERT_TRUE(row);
+    for (int y = 0; y < height; ++y) {
+      if (!rows[static_cast<size_t>(y)]) continue;
+      for (int x = layout.x; x < layout.x + layout.width; ++x)
+        ASSERT_EQ(partial[static_cast<size_t>(y) * width + x], whole[static_cast<size_t>(y) * width + x]) << x << ", " << y;
+    }
+    paint();
+    present(true);  // the very frame again
+    for (bool row : written(partial)) ASSERT_FALSE(row);
+    texture->Release();
+    device->Release();
+    SDL_DestroyWindow(window);
+    window = nullptr;
+  }
 }
 
 // NAKRULEN_RENDERER set for the life of a test, put back afterwards.

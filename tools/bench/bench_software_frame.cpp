@@ -1,21 +1,33 @@
-// One frame of a busy moment of play drawn through the game's quad renderer and text into
-// SDL's software renderer (the offscreen 640 x 480 device the replay tool's screenshots use):
-// the backdrop, 100 sprites of the sheet's own sizes, the health bar and the game-over texts;
-// and that frame shown larger, as the software devices present it in full screen.
+// Frames drawn through the game's quad renderer and text by the software device (the
+// offscreen 640 x 480 device the replay tool's screenshots use), from the clear to the
+// present: a busy moment of play made up here (the backdrop, 100 sprites of the sheet's own
+// sizes, the health bar and the game-over texts), and three frames of the game's own
+// scenes, the title with its prompt, play with all 1024 objects of the pool in sight, and
+// the game-over screen; and a frame shown larger, as the software devices present it in
+// full screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/object_pool.h"
 #include "gfx/quad_renderer.h"
 #include "gfx/render_device.h"
 #include "gfx/text.h"
+#include "input/input.h"
 #include "platform/bmp_writer.h"
 #include "platform/sdl/graphics/present_scaler.h"
 #include "platform/sdl/sdl_platform.h"
+#include "scenes/backdrop.h"
+#include "scenes/play.h"
+#include "scenes/sequencer.h"
+#include "scenes/title.h"
+#include "tests/game/long_game.h"
 
 namespace {
 
@@ -164,16 +176,85 @@ struct SoftwareFrame {
   }
 };
 
+// The frames of the game's scenes, as its step draws them.
+enum GameFrame { BusyMoment, TitlePrompt, FullPool, GameOverScreen };
+
+void DrawSceneFrame(const std::function<void()>& scene) {
+  renderDevice->Clear(0, nullptr, ClearTarget, 0, 1.0f, 0);
+  renderDevice->BeginScene();
+  scene();
+  renderDevice->EndScene();
+  renderDevice->Present();
+}
+
+// Play's drawing with the pool as a long game leaves it, all of it in sight, the view moving
+// on by a pixel a frame as it follows the submarine (the play step without the moves: each
+// object is listed to be drawn as the moves leave it).
+void DrawFullPool(int32_t scrollX) {
+  ObjectPool.scrollX = scrollX;
+  for (GameObject& o : ObjectPool.slots) o.listed = o.visible ? 0 : 1;
+  DrawBackdrop(false);
+  DrawObjects();
+  DrawBackdrop(true);
+  FillRect(32, 224, 255, 8, 0, 0, 0, 255, 0);  // the health bar, full
+  FillRect(32, 224, 255, 8, 0, 255, 0, 255, 0);
+}
+
 void BM_SoftwareFrame(benchmark::State& state) {
   SoftwareFrame frame;
   if (!frame.ready) {
     state.SkipWithError("no offscreen device or sprite sheet");
     return;
   }
+  const GameFrame which = static_cast<GameFrame>(state.range(0));
+  InputState = {};
+  currentScene = which == TitlePrompt ? Title : Play;
+  titleState = Prompt;
+  titleCounter = 250;
+  playState = GameOver;
+  fadeLevel = 0;
+  backdropCycle = 0;
+  std::srand(1);
+  long_game::Build(1);
+  UpdateObjects();  // one step's moves: the pool as a step leaves it
+  std::snprintf(scoreText, sizeof scoreText, "%s", kScore);
+  // NAKRULEN_BENCH_FRAMES=DIR writes the first frames of each kind there, to compare the
+  // pictures of two builds.
+  const char* frames = std::getenv("NAKRULEN_BENCH_FRAMES");
+  const int32_t scrollX = ObjectPool.scrollX;
   int n = 0;
-  for (auto _ : state) frame.Draw(n++);
+  for (auto _ : state) {
+    switch (which) {
+      case BusyMoment:
+        frame.Draw(n);
+        break;
+      case FullPool:
+        DrawSceneFrame([&] { DrawFullPool(scrollX + n % 64); });
+        break;
+      default:
+        DrawSceneFrame(SceneTick);
+        break;
+    }
+    if (frames != nullptr && n < 3) {
+      state.PauseTiming();
+      std::vector<uint32_t> pixels;
+      platform::sdl::ReadBackBuffer(renderDevice, pixels);
+      const std::string file = std::string(frames) + "/frame" + std::to_string(which) + "-" +
+                               std::to_string(n) + ".bmp";
+      platform::SaveBmp24(file.c_str(), pixels, 640, 480);
+      state.ResumeTiming();
+    }
+    ++n;
+  }
+  const char* const names[] = {"busy moment", "title", "full pool", "game over"};
+  state.SetLabel(names[which]);
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)
+    ->Arg(BusyMoment)
+    ->Arg(TitlePrompt)
+    ->Arg(FullPool)
+    ->Arg(GameOverScreen)
+    ->Unit(benchmark::kMillisecond);
 
 // The software devices' present into a client area larger than the back buffer: a busy
 // frame's 640 x 480 pixels shown as large as fits, sharply (the whole-number enlargement

@@ -127,6 +127,9 @@ bool SdlDevice::CreateSurface(uint32_t format) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, format);
   if (surface_ == nullptr) return false;
   SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);  // copied as it is when presented
+  changes_.Reset(height_);
+  wholePresentDue_ = true;
+  if (!frame_.Resize(width_, height_, format)) return false;
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   return renderer_ != nullptr;
 }
@@ -146,6 +149,7 @@ void SdlDevice::SetSize(int width, int height) {
 }
 
 SdlDevice::~SdlDevice() {
+  frame_.Discard();  // the frame is not drawn: what it points to goes now
   const std::vector<DeviceResource*> resources = resources_;
   for (DeviceResource* resource : resources) resource->DropSdlObjects();
   for (DeviceResource* resource : resources) resource->OnDeviceGone();
@@ -191,6 +195,7 @@ void SdlDevice::DropTargets() {
 }
 
 void SdlDevice::DropSdlObjects() {
+  FlushDraws();
   for (DeviceResource* resource : resources_) resource->DropSdlObjects();
   looks_.Clear();
   DropTargets();
@@ -199,6 +204,8 @@ void SdlDevice::DropSdlObjects() {
 void SdlDevice::AddResource(DeviceResource* resource) { resources_.push_back(resource); }
 
 void SdlDevice::RemoveResource(DeviceResource* resource) {
+  FlushDraws();  // the frame may draw from it
+  frame_.ForgetLastFrame();
   resources_.erase(std::remove(resources_.begin(), resources_.end(), resource), resources_.end());
   if (texture_ != nullptr && static_cast<DeviceResource*>(texture_) == resource) {
     texture_ = nullptr;
@@ -269,6 +276,8 @@ Result SdlDevice::Reset(const PresentParameters& parameters) {
   vertexFormat_ = 0;
   inScene_ = false;
   lost_ = LostState::Usable;
+  WroteBackBuffer();
+  wholePresentDue_ = true;
   return Ok;
 }
 
@@ -276,6 +285,7 @@ bool SdlDevice::ReadPixels(std::vector<uint32_t>& pixels) {
   if (renderer_ == nullptr) return false;
   pixels.assign(static_cast<size_t>(width_) * height_, 0);
   if (surface_ != nullptr) {
+    FlushDraws();
     SDL_RenderFlush(renderer_);
     for (int y = 0; y < height_; ++y) {
       std::memcpy(&pixels[static_cast<size_t>(y) * width_],
@@ -309,6 +319,12 @@ bool ReadBackBuffer(Device* device, std::vector<uint32_t>& pixels) {
 
 void NotifyRenderReset() {
   for (SdlDevice* device : LiveDevices()) device->MarkLost();
+}
+
+void NotifyWindowExposed(SDL_Window* window) {
+  for (SdlDevice* device : LiveDevices()) {
+    if (device->window() == window) device->NeedWholePresent();
+  }
 }
 
 }  // namespace platform::sdl

@@ -8,8 +8,10 @@
 //   device_present.cpp  the present into the window (its surface, or the renderer)
 //   device_present_texture.cpp  the software devices' present where the window has no surface
 //   quads.cpp           the quads of a draw: SDL copies, fills and geometry
-//   software_blits.cpp  our own fills and copies into the software devices' surface
+//   software_blits.cpp  our own fills and copies on the software devices, as draws to record
 //   raster.cpp          our own turned quads on the software devices
+//   draws.cpp           the software devices' draws, drawn into a band of rows
+//   banded_frame.cpp    a frame's draws drawn band by band at its present
 #pragma once
 
 #include <SDL.h>
@@ -18,7 +20,10 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/sdl/graphics/banded_frame.h"
+#include "platform/sdl/graphics/changed_rows.h"
 #include "platform/sdl/graphics/device_resource.h"
+#include "platform/sdl/graphics/draws.h"
 #include "platform/sdl/graphics/prepared_looks.h"
 #include "platform/sdl/graphics/present_layout.h"
 #include "platform/sdl/graphics/present_scaler.h"
@@ -47,6 +52,13 @@ enum class QuadPath {
 };
 void SetQuadPathForTesting(QuadPath path);
 QuadPath CurrentQuadPath();
+
+// How the software devices draw a frame: its draws recorded and drawn band by band at the
+// present (banded_frame.h), or each drawn into the whole back buffer as it comes, the
+// reference the tests hold the banded frames to.
+enum class FramePath { Banded, StraightThrough };
+void SetFramePathForTesting(FramePath path);
+FramePath CurrentFramePath();
 
 // Tests take the window surface away, as where the video driver has no framebuffer of its own
 // (Wayland, KMSDRM) and SDL may not make one through OpenGL.
@@ -106,6 +118,19 @@ class SdlDevice final : public gfx::Device {
   // The window is about to be destroyed: drop the renderer while the window still exists.
   void DetachFromWindow();
   bool ReadPixels(std::vector<uint32_t>& pixels);
+  // The window's pixels were lost (it was exposed, shown again): the next present sends the
+  // whole picture.
+  void NeedWholePresent() { wholePresentDue_ = true; }
+
+  // An image that SDL blits (a rendered text), blended at (x, y) with its alpha times alpha:
+  // the software devices draw its surface, the accelerated one its texture.
+  void DrawImage(SDL_Texture* texture, SDL_Surface* image, int x, int y, uint8_t alpha);
+  // Draws what the software devices have recorded of the frame into the back buffer, before
+  // anything it points to goes, or the back buffer is read.
+  void FlushDraws();
+  // An image drawn by DrawImage is about to go: the frame is drawn first, and the next one
+  // is not compared with it.
+  void ReleasingImage();
 
   // All render and texture-stage states, for the sprite's capture and restore.
   static constexpr int RenderStateCount = 256;
@@ -138,7 +163,8 @@ class SdlDevice final : public gfx::Device {
   SDL_ScaleMode CurrentScaleMode() const;
 
   // Present into the window (device_present.cpp): the software devices through the
-  // window's surface, the accelerated one through its renderer.
+  // window's surface (the rows that changed since the last present), the accelerated one
+  // through its renderer.
   Result PresentToSurface();
   Result PresentWithRenderer();
   // The software devices' present through a streaming texture of a renderer of the window
@@ -146,6 +172,10 @@ class SdlDevice final : public gfx::Device {
   bool OpenShownTexture();
   Result PresentToTexture();
   void DropShownTexture();
+  // The changed rows of the back buffer into the window's surface, as the layout places them;
+  // the window's rectangles written are left in rects (the present sends the one around them).
+  bool WriteChangedRows(SDL_Surface* shown, const PresentLayout& layout,
+                        std::vector<SDL_Rect>& rects);
 
   // Quad drawing (quads.cpp).
   void DrawTriangles(const gfx::TransformedVertex* vertices, uint32_t count);
@@ -159,10 +189,17 @@ class SdlDevice final : public gfx::Device {
                   SDL_BlendMode mode, uint32_t color);
   void UseScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
 
-  // Our own drawing into the software devices' surface (software_blits.cpp, raster.cpp).
+  // Our own drawing into the software devices' surface (software_blits.cpp, raster.cpp):
+  // recorded for the frame's end, or drawn at once (FramePath).
+  void Submit(const Draw& draw);
+  // SDL is about to draw into the software devices' surface: what was recorded goes first.
+  void BeforeSdlDraw();
+  // The back buffer was written other than band by band: all of it changed, and no band is
+  // as the last frame's draws left it.
+  void WroteBackBuffer();
   bool StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color);
   void BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
-                 SDL_BlendMode mode, bool binaryAlpha);
+                 SDL_BlendMode mode, bool binaryAlpha, const OpaqueMap& opaque);
   // A rectangle of one colour (ARGB) in the software devices' surface: replacing the
   // pixels, blended or added. (SDL's own fills write around the cache, so the drawing that
   // follows would wait on memory.)
@@ -177,10 +214,14 @@ class SdlDevice final : public gfx::Device {
   SDL_Texture* enlarged_ = nullptr;  // its whole-number enlargement, when the layout has one
   int enlargedScale_ = 0;
   PresentLayout enlargedRefused_;  // the layout for which making it failed; none
-  // The software devices' present: the scaler, and the layout whose black borders are drawn
-  // already on the window surface that this device marked.
+  // The software devices' present: the scaler, and the layout in which the window surface
+  // that this device marked shows the last picture presented (black borders included).
   PresentScaler scaler_;
-  PresentLayout borderedLayout_;  // none
+  PresentLayout presentedLayout_;  // none
+  bool wholePresentDue_ = true;
+  ChangedRows changes_;       // of the back buffer, since the window last showed it
+  ChangedRows scaledRows_;    // of the scaled picture, written by this present
+  std::vector<SDL_Rect> presentRects_;
   SDL_Surface* converted_ = nullptr;  // the scaled picture, for a window surface of another format
   // Where the window has no surface: the window's renderer and the streaming texture of the
   // scaled picture (its size the layout's).
@@ -196,8 +237,10 @@ class SdlDevice final : public gfx::Device {
 
   PreparedLooks looks_;
   uint64_t drawCounter_ = 0;
-  std::vector<uint32_t> preparedTexels_;  // the texels of the quad being drawn, coloured
-  std::vector<uint32_t> rowTexels_;       // one row of them as it lands on the back buffer
+  uint64_t frameStart_ = 1;  // the first draw since the last one drawn
+  BandedFrame frame_;        // the software devices' draws still to be drawn
+  uint64_t looksSeen_ = 0;   // looks_.changes() when the last frame was drawn
+  std::vector<uint32_t> rowTexels_;  // a row of texels as it lands on the back buffer
 };
 
 // Devices whose renderer draws into this window let go of it (call before destroying it).

@@ -1,7 +1,7 @@
-// The present of a device into its window: the software devices copy (or scale) their back
-// buffer into the window's surface (or where it has none, into a texture:
-// device_present_texture.cpp), the accelerated one draws its target texture with the
-// renderer; either as the window's layout places the picture.
+// The present of a device into its window: the software devices copy (or scale) the rows of
+// their back buffer that changed into the window's surface and send those (or where it has
+// none, the whole picture into a texture: device_present_texture.cpp), the accelerated one
+// draws its target texture with the renderer; either as the window's layout places the picture.
 #include <SDL.h>
 
 #include <cstdint>
@@ -29,6 +29,7 @@ Result SdlDevice::Present() {
   if (renderer_ == nullptr) return DeviceLost;
   if (lost_ != LostState::Usable) return DeviceLost;
   if (software_) {
+    FlushDraws();
     SDL_RenderFlush(renderer_);
     if (window_ == nullptr) return Ok;
     return shownRenderer_ != nullptr ? PresentToTexture() : PresentToSurface();
@@ -45,19 +46,49 @@ Result SdlDevice::PresentToSurface() {
   // SDL makes the surface at the window's size and makes it anew whenever that changes; were
   // the two ever to disagree, the picture would not be written past the surface's pixels.
   if (shown->w != width || shown->h != height) return DeviceLost;
-  if (layout.Covers(width, height) && layout.wholeScale == 1 && layout.Whole()) {
-    SDL_BlitSurface(surface_, nullptr, shown, nullptr);  // a client area of the back buffer
-    SDL_UpdateWindowSurface(window_);
-    return Ok;
-  }
-  // Black all over once for each surface and layout; the picture covers its own place every
-  // frame. A surface is known by the mark the device leaves in its userdata: SDL makes each
-  // window surface anew (after a resize, say) with userdata empty, maybe where the last one
-  // was, so its address would not tell.
-  if (shown->userdata != this || !(layout == borderedLayout_)) {
-    SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+  // The window's surface keeps the last picture presented, so only the rows that changed
+  // since go to the window. All of it (black around the picture once) for a surface or a
+  // layout not shown in before, and after a reset or an exposure. A surface is known by the
+  // mark the device leaves in its userdata: SDL makes each window surface anew (after a
+  // resize, say) with userdata empty, maybe where the last one was, so its address would not
+  // tell.
+  const bool whole = wholePresentDue_ || shown->userdata != this || !(layout == presentedLayout_);
+  if (whole) {
+    if (!layout.Covers(width, height)) SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
     shown->userdata = this;
-    borderedLayout_ = layout;
+    presentedLayout_ = layout;
+    wholePresentDue_ = false;
+    changes_.MarkAll();
+  }
+  if (!changes_.Any()) return Ok;  // the window shows this very picture already
+  presentRects_.clear();
+  if (!WriteChangedRows(shown, layout, presentRects_)) return DeviceLost;
+  changes_.Clear();
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!presentRects_.empty()) {
+    // One rectangle from the first row written to the last: the window system takes it in
+    // one request, so that nobody reading the window (a screenshot) sees half a frame. The
+    // rows between hold the last picture, which the window shows already.
+    SDL_Rect hull = presentRects_.front();
+    for (const SDL_Rect& rect : presentRects_) SDL_UnionRect(&hull, &rect, &hull);
+    SDL_UpdateWindowSurfaceRects(window_, &hull, 1);
+  }
+  return Ok;
+}
+
+bool SdlDevice::WriteChangedRows(SDL_Surface* shown, const PresentLayout& layout,
+                                 std::vector<SDL_Rect>& rects) {
+  // Rows a few apart are written as one run: fewer copies.
+  constexpr int kGap = 8;
+  if (layout.Covers(shown->w, shown->h) && layout.wholeScale == 1 && layout.Whole()) {  // its own pixels
+    changes_.ForEachRun([&](int first, int end) {
+      SDL_Rect from{0, first, width_, end - first};
+      SDL_Rect to{layout.x, layout.y + first, width_, end - first};
+      rects.push_back(to);
+      SDL_BlitSurface(surface_, &from, shown, &to);
+    }, kGap);
+    return true;
   }
   const SDL_PixelFormat* format = shown->format;
   const bool sameLayout = format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u &&
@@ -65,28 +96,35 @@ Result SdlDevice::PresentToSurface() {
   const uint32_t* from = static_cast<const uint32_t*>(surface_->pixels);
   const int fromPitch = surface_->pitch / 4;
   if (sameLayout) {
-    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return DeviceLost;
+    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return false;
     uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shown->pixels) +
                                                static_cast<size_t>(layout.y) * shown->pitch) +
                    layout.x;
-    scaler_.Scale(from, fromPitch, to, shown->pitch / 4, layout);
+    scaler_.Scale(from, fromPitch, to, shown->pitch / 4, layout, changes_, scaledRows_);
     if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
-  } else {
-    // Scaled in our own layout, then converted by SDL's copy.
-    if (converted_ == nullptr || converted_->w != layout.width || converted_->h != layout.height) {
-      if (converted_ != nullptr) SDL_FreeSurface(converted_);
-      converted_ = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
-                                                  SDL_PIXELFORMAT_RGB888);
-      if (converted_ == nullptr) return DeviceLost;
-      SDL_SetSurfaceBlendMode(converted_, SDL_BLENDMODE_NONE);
-    }
-    scaler_.Scale(from, fromPitch, static_cast<uint32_t*>(converted_->pixels), converted_->pitch / 4,
-                  layout);
-    SDL_Rect place{layout.x, layout.y, layout.width, layout.height};
-    SDL_BlitSurface(converted_, nullptr, shown, &place);
+    scaledRows_.ForEachRun([&](int first, int end) {
+      rects.push_back(SDL_Rect{layout.x, layout.y + first, layout.width, end - first});
+    }, kGap);
+    return true;
   }
-  SDL_UpdateWindowSurface(window_);
-  return Ok;
+  // Scaled in our own layout, then converted by SDL's copy.
+  if (converted_ == nullptr || converted_->w != layout.width || converted_->h != layout.height) {
+    if (converted_ != nullptr) SDL_FreeSurface(converted_);
+    converted_ = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
+                                                SDL_PIXELFORMAT_RGB888);
+    if (converted_ == nullptr) return false;
+    SDL_SetSurfaceBlendMode(converted_, SDL_BLENDMODE_NONE);
+    changes_.MarkAll();  // nothing of the picture is in it yet
+  }
+  scaler_.Scale(from, fromPitch, static_cast<uint32_t*>(converted_->pixels), converted_->pitch / 4,
+                layout, changes_, scaledRows_);
+  scaledRows_.ForEachRun([&](int first, int end) {
+    SDL_Rect part{0, first, layout.width, end - first};
+    SDL_Rect place{layout.x, layout.y + first, layout.width, end - first};
+    rects.push_back(place);
+    SDL_BlitSurface(converted_, &part, shown, &place);
+  }, kGap);
+  return true;
 }
 
 Result SdlDevice::PresentWithRenderer() {

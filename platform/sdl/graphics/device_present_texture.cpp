@@ -50,6 +50,7 @@ Result SdlDevice::PresentToTexture() {
   scaler_.Scale(static_cast<const uint32_t*>(surface_->pixels), surface_->pitch / 4,
                 static_cast<uint32_t*>(pixels), pitch / 4, layout);
   SDL_UnlockTexture(shownTexture_);
+  changes_.Clear();  // the whole picture is shown each time
   SDL_SetRenderDrawColor(shownRenderer_, 0, 0, 0, 255);
   SDL_RenderClear(shownRenderer_);
   const SDL_Rect place{layout.x, layout.y, layout.width, layout.height};

@@ -1,6 +1,7 @@
 // Fonts: described fonts in a small handle table, and text fonts over SDL_ttf with a
 // Japanese font found through fontconfig, sized so that a line is as tall as the cell the
-// description asks for. Rendered strings are kept as textures in a small cache, so a text
+// description asks for. Rendered strings are kept as textures in a small cache (and for the
+// software devices, which draw them themselves, as the surfaces they came from), so a text
 // drawn every frame is rasterised once.
 #include <SDL_ttf.h>
 
@@ -87,9 +88,8 @@ class SdlFont final : public Font, public DeviceResource {
     const Entry* entry = Rendered(std::string(text, length), color & 0xFFFFFFu);
     if (entry == nullptr) return 0;
     // Drawn from the rectangle's top-left corner, never clipped to it.
-    SDL_SetTextureAlphaMod(entry->texture, static_cast<uint8_t>(color >> 24));
-    const SDL_Rect area{rect.left, rect.top, entry->width, entry->height};
-    SDL_RenderCopy(device_->renderer(), entry->texture, nullptr, &area);
+    device_->DrawImage(entry->texture, entry->image, rect.left, rect.top,
+                       static_cast<uint8_t>(color >> 24));
     return entry->height;
   }
 
@@ -99,7 +99,7 @@ class SdlFont final : public Font, public DeviceResource {
   }
 
   void DropSdlObjects() override {
-    for (Entry& entry : cache_) SDL_DestroyTexture(entry.texture);
+    for (Entry& entry : cache_) Free(entry);
     cache_.clear();
   }
   void RecreateSdlObjects() override {}
@@ -110,9 +110,15 @@ class SdlFont final : public Font, public DeviceResource {
     std::string text;  // Shift-JIS
     uint32_t rgb;
     SDL_Texture* texture;
+    SDL_Surface* image;  // the software devices'; null for the accelerated one
     int width, height;
   };
   static constexpr size_t CacheSize = 64;
+
+  static void Free(Entry& entry) {
+    SDL_DestroyTexture(entry.texture);
+    if (entry.image != nullptr) SDL_FreeSurface(entry.image);
+  }
 
   ~SdlFont() override {
     DropSdlObjects();
@@ -134,14 +140,21 @@ class SdlFont final : public Font, public DeviceResource {
     if (surface == nullptr) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(device_->renderer(), surface);
     const int width = surface->w, height = surface->h;
-    SDL_FreeSurface(surface);
+    SDL_Surface* image = nullptr;
+    if (device_->software() && texture != nullptr) {
+      image = surface;  // drawn as SDL's software renderer draws its texture, a copy of it
+      SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_FreeSurface(surface);
+    }
     if (texture == nullptr) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (cache_.size() >= CacheSize) {
-      SDL_DestroyTexture(cache_.back().texture);
+      device_->ReleasingImage();  // the frame may still draw the text that goes
+      Free(cache_.back());
       cache_.pop_back();
     }
-    cache_.push_front(Entry{text, rgb, texture, width, height});
+    cache_.push_front(Entry{text, rgb, texture, image, width, height});
     return &cache_.front();
   }
 

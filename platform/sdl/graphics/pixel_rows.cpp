@@ -1,12 +1,75 @@
-// The row functions: four pixels at a time with SSE2 where the compiler offers it (every
-// x86-64 processor has it), one at a time through Put otherwise; the pixels are the same.
+// The row functions: one pixel at a time through Put and Prepare (the reference), four at a
+// time with SSE2 where the compiler offers it (every x86-64 processor has it), eight at a
+// time with AVX2 where the processor has it (pixel_rows_avx2.cpp); the pixels are the same.
 #include "platform/sdl/graphics/pixel_rows.h"
+
+#include <algorithm>
+
+#include "platform/sdl/graphics/pixel_row_sets.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace platform::sdl {
+
+namespace plain {
+namespace {
+
+void FillRow(uint32_t* to, int n, uint32_t pixel) {
+  for (int i = 0; i < n; ++i) to[i] = pixel;
+}
+
+void PrepareRow(uint32_t* to, const uint32_t* from, int n, uint32_t color, SDL_BlendMode mode) {
+  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF, a = color >> 24;
+  for (int i = 0; i < n; ++i) to[i] = Prepare(from[i], r, g, b, a, mode);
+}
+
+void BlendRow(uint32_t* to, const uint32_t* from, int n) {
+  for (int i = 0; i < n; ++i) Put<SDL_BLENDMODE_BLEND>(to[i], from[i]);
+}
+
+void BlendFillRow(uint32_t* to, int n, uint32_t source) {
+  for (int i = 0; i < n; ++i) Put<SDL_BLENDMODE_BLEND>(to[i], source);
+}
+
+void AddRow(uint32_t* to, const uint32_t* from, int n) {
+  for (int i = 0; i < n; ++i) Put<SDL_BLENDMODE_ADD>(to[i], from[i]);
+}
+
+void AddFillRow(uint32_t* to, int n, uint32_t source) {
+  for (int i = 0; i < n; ++i) Put<SDL_BLENDMODE_ADD>(to[i], source);
+}
+
+void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
+  for (int i = 0; i < n; ++i) {
+    if ((from[i] >> 24) != 0) to[i] = from[i];
+  }
+}
+
+}  // namespace
+
+void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
+  for (int word = 0; word * 64 < n; ++word) bits[word] = 0;
+  for (int i = 0; i < n; ++i) {
+    if ((from[i] >> 24) != 0) bits[i / 64] |= uint64_t{1} << (i % 64);
+  }
+}
+
+void StepTexels(const TexelSteps16& s, int n, uint32_t* to) {
+  int32_t x = s.x, y = s.y;
+  for (int i = 0; i < n; ++i, x += s.dx, y += s.dy) {
+    const int32_t tx = std::clamp(x >> 16, 0, s.lastX), ty = std::clamp(y >> 16, 0, s.lastY);
+    to[i] = s.texels[ty * s.width + tx];
+  }
+}
+
+const PixelRowFunctions kRows = {"plain", FillRow,    PrepareRow,    BlendRow,   BlendFillRow,
+                                 AddRow,  AddFillRow, CopyOpaqueRow, OpaqueBits, StepTexels};
+
+}  // namespace plain
+
+namespace sse2 {
 
 #if defined(__SSE2__)
 namespace {
@@ -44,6 +107,8 @@ inline __m128i Add4(__m128i pixels, __m128i source) {
 
 }  // namespace
 #endif
+
+namespace {
 
 void FillRow(uint32_t* to, int n, uint32_t pixel) {
   int i = 0;
@@ -151,6 +216,70 @@ void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
     const uint32_t texel = from[i];
     if ((texel >> 24) != 0) to[i] = texel;
   }
+}
+
+void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
+  for (int word = 0; word * 64 < n; ++word) bits[word] = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i transparent = _mm_cmpeq_epi32(_mm_and_si128(Load(from + i), alphaMask), zero);
+    bits[i / 64] |= static_cast<uint64_t>(~_mm_movemask_ps(_mm_castsi128_ps(transparent)) & 0xF)
+                    << (i % 64);
+  }
+#endif
+  for (; i < n; ++i) {
+    if ((from[i] >> 24) != 0) bits[i / 64] |= uint64_t{1} << (i % 64);
+  }
+}
+
+}  // namespace
+
+const PixelRowFunctions kRows = {"SSE2", FillRow,    PrepareRow,    BlendRow,   BlendFillRow,
+                                 AddRow, AddFillRow, CopyOpaqueRow, OpaqueBits, plain::StepTexels};
+
+}  // namespace sse2
+
+namespace {
+
+const PixelRowFunctions*& Active() {
+  static const PixelRowFunctions* active = PixelRowsOf(WidestPixelRowSet());
+  return active;
+}
+
+}  // namespace
+
+const PixelRowFunctions* PixelRowsOf(PixelRowSet set) {
+  switch (set) {
+    case PixelRowSet::Plain:
+      return &plain::kRows;
+    case PixelRowSet::Sse2:
+#if defined(__SSE2__)
+      return &sse2::kRows;
+#else
+      return nullptr;
+#endif
+    case PixelRowSet::Avx2:
+      return avx2::Rows();
+  }
+  return nullptr;
+}
+
+PixelRowSet WidestPixelRowSet() {
+  if (PixelRowsOf(PixelRowSet::Avx2) != nullptr) return PixelRowSet::Avx2;
+  if (PixelRowsOf(PixelRowSet::Sse2) != nullptr) return PixelRowSet::Sse2;
+  return PixelRowSet::Plain;
+}
+
+const PixelRowFunctions& PixelRows() { return *Active(); }
+
+bool UsePixelRows(PixelRowSet set) {
+  const PixelRowFunctions* rows = PixelRowsOf(set);
+  if (rows == nullptr) return false;
+  Active() = rows;
+  return true;
 }
 
 }  // namespace platform::sdl

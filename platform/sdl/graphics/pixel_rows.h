@@ -1,7 +1,7 @@
 // Our own drawing into the software devices' 32-bit ARGB pixels, with the arithmetic of
 // SDL's software blitters exactly (channels as bytes, x / 255 rounded down), so that a
 // picture drawn here has the very pixels SDL would have drawn. One pixel at a time (Put)
-// and whole rows (the row functions, four pixels at a time where the processor can).
+// and whole rows (the row functions, four or eight pixels at a time where the processor can).
 #pragma once
 
 #include <SDL.h>
@@ -66,20 +66,67 @@ inline void Put(uint32_t& pixel, uint32_t source) {
   }
 }
 
-// n pixels of one value.
-void FillRow(uint32_t* to, int n, uint32_t pixel);
+// Texels met stepping through a block in 16.16 fixed point: texel i of a row is the one at
+// (x + i dx, y + i dy), each coordinate clamped to the block (0 to lastX, 0 to lastY).
+struct TexelSteps16 {
+  const uint32_t* texels;
+  int width;  // of the block, in texels
+  int32_t lastX, lastY;
+  int32_t x, y, dx, dy;
+};
 
-// n texels prepared with one colour (ARGB), as Prepare does each.
-void PrepareRow(uint32_t* to, const uint32_t* from, int n, uint32_t color, SDL_BlendMode mode);
+// The row functions, in three sets that give the same pixels: one pixel at a time through Put
+// and Prepare (the reference), four at a time with SSE2, eight at a time with AVX2.
+struct PixelRowFunctions {
+  const char* name;
+  // n pixels of one value.
+  void (*fill)(uint32_t* to, int n, uint32_t pixel);
+  // n texels prepared with one colour (ARGB), as Prepare does each.
+  void (*prepare)(uint32_t* to, const uint32_t* from, int n, uint32_t color, SDL_BlendMode mode);
+  // Rows of n prepared texels (or one texel n times) onto n pixels, as Put does each.
+  void (*blend)(uint32_t* to, const uint32_t* from, int n);
+  void (*blendFill)(uint32_t* to, int n, uint32_t source);
+  void (*add)(uint32_t* to, const uint32_t* from, int n);
+  void (*addFill)(uint32_t* to, int n, uint32_t source);
+  // Texels whose alpha is not 0 replace the pixel, the others leave it: what blending gives
+  // for texels that are either opaque or fully transparent.
+  void (*copyOpaque)(uint32_t* to, const uint32_t* from, int n);
+  // Bit i of the words at bits (n bits, the last word's others clear): texel i's alpha is
+  // not 0.
+  void (*opaqueBits)(const uint32_t* from, int n, uint64_t* bits);
+  // n texels stepped through (no step may take a coordinate past 32-bit integers).
+  void (*stepTexels)(const TexelSteps16& steps, int n, uint32_t* to);
+};
 
-// Rows of n prepared texels (or one texel n times) onto n pixels, as Put does each.
-void BlendRow(uint32_t* to, const uint32_t* from, int n);
-void BlendFillRow(uint32_t* to, int n, uint32_t source);
-void AddRow(uint32_t* to, const uint32_t* from, int n);
-void AddFillRow(uint32_t* to, int n, uint32_t source);
-// Texels whose alpha is not 0 replace the pixel, the others leave it: what blending gives
-// for texels that are either opaque or fully transparent.
-void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n);
+enum class PixelRowSet { Plain, Sse2, Avx2 };
+// The functions of a set; null where this build or this processor lacks it.
+const PixelRowFunctions* PixelRowsOf(PixelRowSet set);
+// The set the drawing uses: the widest this processor has (chosen once, at start).
+const PixelRowFunctions& PixelRows();
+PixelRowSet WidestPixelRowSet();
+// Tests and benchmarks choose another; false (and nothing changes) where it is lacking.
+bool UsePixelRows(PixelRowSet set);
+
+inline void FillRow(uint32_t* to, int n, uint32_t pixel) { PixelRows().fill(to, n, pixel); }
+inline void PrepareRow(uint32_t* to, const uint32_t* from, int n, uint32_t color,
+                       SDL_BlendMode mode) {
+  PixelRows().prepare(to, from, n, color, mode);
+}
+inline void BlendRow(uint32_t* to, const uint32_t* from, int n) { PixelRows().blend(to, from, n); }
+inline void BlendFillRow(uint32_t* to, int n, uint32_t source) {
+  PixelRows().blendFill(to, n, source);
+}
+inline void AddRow(uint32_t* to, const uint32_t* from, int n) { PixelRows().add(to, from, n); }
+inline void AddFillRow(uint32_t* to, int n, uint32_t source) { PixelRows().addFill(to, n, source); }
+inline void CopyOpaqueRow(uint32_t* to, const uint32_t* from, int n) {
+  PixelRows().copyOpaque(to, from, n);
+}
+inline void OpaqueBits(const uint32_t* from, int n, uint64_t* bits) {
+  PixelRows().opaqueBits(from, n, bits);
+}
+inline void StepTexels(const TexelSteps16& steps, int n, uint32_t* to) {
+  PixelRows().stepTexels(steps, n, to);
+}
 
 template <SDL_BlendMode Mode>
 inline void PutRow(uint32_t* to, const uint32_t* from, int n) {

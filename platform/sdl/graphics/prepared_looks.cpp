@@ -6,7 +6,7 @@ namespace platform::sdl {
 
 const PreparedLooks::Look* PreparedLooks::Find(const SdlTexture& texture, const SDL_Rect& source,
                                                int width, int height, uint32_t color,
-                                               uint64_t now) {
+                                               uint64_t now, uint64_t pinnedSince) {
   const int64_t size = static_cast<int64_t>(width) * height;
   if (size > largestLook_) return nullptr;
   Key key;
@@ -30,6 +30,7 @@ const PreparedLooks::Look* PreparedLooks::Find(const SdlTexture& texture, const 
   }
   if (found == nullptr) {
     // First sighting: remember it, draw it the ordinary way this time.
+    if (oldest->lastUse >= pinnedSince && !oldest->look.pixels.empty()) return nullptr;
     Drop(*oldest);
     oldest->key = key;
     oldest->lastUse = now;
@@ -42,11 +43,15 @@ const PreparedLooks::Look* PreparedLooks::Find(const SdlTexture& texture, const 
   while (pixels_ + size > PixelsBudget) {
     Entry* victim = nullptr;
     for (Entry& entry : entries_) {
-      if (!entry.look.pixels.empty() && (victim == nullptr || entry.lastUse < victim->lastUse)) {
+      if (!entry.look.pixels.empty() && entry.lastUse < pinnedSince &&
+          (victim == nullptr || entry.lastUse < victim->lastUse)) {
         victim = &entry;
       }
     }
-    if (victim == nullptr) break;
+    if (victim == nullptr) {
+      if (pinnedSince != UINT64_MAX) return nullptr;  // only looks still to be drawn
+      break;
+    }
     Drop(*victim);
   }
   Build(*found, texture, source, color);
@@ -55,22 +60,30 @@ const PreparedLooks::Look* PreparedLooks::Find(const SdlTexture& texture, const 
 }
 
 void PreparedLooks::Drop(Entry& entry) {
+  if (entry.look.pixels.empty()) return;
+  ++changes_;
   pixels_ -= static_cast<int64_t>(entry.look.pixels.size());
   std::vector<uint32_t>().swap(entry.look.pixels);
+  std::vector<uint64_t>().swap(entry.look.opaque);
 }
 
 void PreparedLooks::Build(Entry& entry, const SdlTexture& texture, const SDL_Rect& source,
                           uint32_t color) {
-  PrepareBlock(texture, source, color, SDL_BLENDMODE_BLEND, texels_);
+  ++changes_;
+  texels_.resize(static_cast<size_t>(source.w) * source.h);
+  PrepareBlock(texture, source, color, SDL_BLENDMODE_BLEND, texels_.data());
   Look& look = entry.look;
   look.pixels.assign(static_cast<size_t>(entry.key.dw) * entry.key.dh, 0);
-  const Canvas canvas{look.pixels.data(), entry.key.dw, entry.key.dw, entry.key.dh};
-  StretchBlock<SDL_BLENDMODE_NONE>(canvas, texels_.data(), source.w, source.h, 0, 0,
+  const Band whole{look.pixels.data(), entry.key.dw, entry.key.dw, 0, entry.key.dh};
+  StretchBlock<SDL_BLENDMODE_NONE>(whole, texels_.data(), source.w, source.h, 0, 0,
                                    entry.key.dw, entry.key.dh, row_);
   look.binaryAlpha = BinaryAlpha(look.pixels);
+  look.opaque.clear();
+  if (look.binaryAlpha) look.opaque = OpaqueBitsOf(look.pixels.data(), entry.key.dw, entry.key.dh, look.opaqueWords);
 }
 
 void PreparedLooks::Clear() {
+  ++changes_;
   for (Entry& entry : entries_) entry = Entry{};
   pixels_ = 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/graphics/texel_blocks.h"
 #include "platform/sdl/graphics/texture.h"
 
 namespace platform::sdl {
@@ -19,6 +20,8 @@ class PreparedLooks {
   struct Look {
     std::vector<uint32_t> pixels;  // width x height, ready to blend; empty while only seen once
     bool binaryAlpha = false;
+    std::vector<uint64_t> opaque;  // with binary alpha: where it is not transparent
+    int opaqueWords = 0;
   };
 
   // No look of more than so many pixels is kept (none before this is set).
@@ -26,10 +29,14 @@ class PreparedLooks {
 
   // The look of `source` of the texture drawn width x height in `color`, blended; null the
   // first time it is asked for (it is only remembered then) and for looks too large. `now`
-  // counts the draws, for the least recently used.
+  // counts the draws, for the least recently used. Looks used at `pinnedSince` or later are
+  // kept whatever comes (a recorded frame still draws from them): where room could only be
+  // made by dropping one of those, null.
   const Look* Find(const SdlTexture& texture, const SDL_Rect& source, int width, int height,
-                   uint32_t color, uint64_t now);
+                   uint32_t color, uint64_t now, uint64_t pinnedSince = UINT64_MAX);
   void Clear();  // every look goes, and its memory
+  // Counts the looks made and dropped: while it stays, every look keeps its pixels.
+  uint64_t changes() const { return changes_; }
 
  private:
   struct Key {
@@ -52,6 +59,7 @@ class PreparedLooks {
   int64_t largestLook_ = 0;
   Entry entries_[Entries];
   int64_t pixels_ = 0;
+  uint64_t changes_ = 0;
   std::vector<uint32_t> texels_;  // the texels of the look being built, coloured
   std::vector<uint32_t> row_;     // one row of them as it lands in the look
 };

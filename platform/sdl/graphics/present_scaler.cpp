@@ -125,50 +125,83 @@ void PresentScaler::ScaleRow(const uint32_t* from, uint32_t* to) const {
   }
 }
 
+void PresentScaler::Fit(const PresentLayout& layout) {
+  if (layout == built_) return;
+  BuildTaps(columns_, layout.sourceWidth, layout.wholeScale, layout.width);
+  columnKeep_.clear();
+  columnsMix_ = false;
+  for (const Tap& tap : columns_) {
+    columnKeep_.insert(columnKeep_.end(), 4, static_cast<uint16_t>(256 - tap.weight));
+    columnsMix_ = columnsMix_ || tap.weight != 0;
+  }
+  BuildTaps(rows_, layout.sourceHeight, layout.wholeScale, layout.height);
+  upper_.resize(static_cast<size_t>(layout.width));
+  lower_.resize(static_cast<size_t>(layout.width));
+  built_ = layout;
+}
+
+void PresentScaler::ScaleOutputRow(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch,
+                                   int y) {
+  const Tap& tap = rows_[static_cast<size_t>(y)];
+  // The source rows scaled across: each at most once a frame, since the rows go down.
+  if (upperRow_ != tap.first) {
+    if (lowerRow_ == tap.first) {
+      std::swap(upper_, lower_);
+      std::swap(upperRow_, lowerRow_);
+    } else {
+      ScaleRow(from + static_cast<size_t>(tap.first) * fromPitch, upper_.data());
+      upperRow_ = tap.first;
+    }
+  }
+  const int width = built_.width;
+  uint32_t* out = to + static_cast<size_t>(y) * toPitch;
+  if (tap.weight == 0) {
+    CopyRow(upper_.data(), out, width);
+    return;
+  }
+  if (lowerRow_ != tap.second) {
+    ScaleRow(from + static_cast<size_t>(tap.second) * fromPitch, lower_.data());
+    lowerRow_ = tap.second;
+  }
+  MixRows(upper_.data(), lower_.data(), tap.weight, out, width);
+}
+
+namespace {
+
+bool Usable(const PresentLayout& layout) {
+  return layout.width > 0 && layout.height > 0 && layout.wholeScale > 0 &&
+         layout.sourceWidth > 0 && layout.sourceHeight > 0;
+}
+
+}  // namespace
+
 void PresentScaler::Scale(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch,
                           const PresentLayout& layout) {
-  if (layout.width <= 0 || layout.height <= 0 || layout.wholeScale <= 0 ||
-      layout.sourceWidth <= 0 || layout.sourceHeight <= 0)
-    return;
-  if (!(layout == built_)) {
-    BuildTaps(columns_, layout.sourceWidth, layout.wholeScale, layout.width);
-    columnKeep_.clear();
-    columnsMix_ = false;
-    for (const Tap& tap : columns_) {
-      columnKeep_.insert(columnKeep_.end(), 4, static_cast<uint16_t>(256 - tap.weight));
-      columnsMix_ = columnsMix_ || tap.weight != 0;
-    }
-    BuildTaps(rows_, layout.sourceHeight, layout.wholeScale, layout.height);
-    upper_.resize(static_cast<size_t>(layout.width));
-    lower_.resize(static_cast<size_t>(layout.width));
-    built_ = layout;
-  }
+  if (!Usable(layout)) return;
+  Fit(layout);
+  upperRow_ = lowerRow_ = -1;  // a new frame
+  for (int y = 0; y < layout.height; ++y) ScaleOutputRow(from, fromPitch, to, toPitch, y);
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed rows are in place before SDL hands the surface on
+#endif
+}
+
+void PresentScaler::Scale(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch,
+                          const PresentLayout& layout, const ChangedRows& changed,
+                          ChangedRows& scaled) {
+  scaled.Reset(Usable(layout) ? layout.height : 0);
+  scaled.Clear();
+  if (!Usable(layout) || changed.rows() < layout.sourceHeight) return;
+  Fit(layout);
   upperRow_ = lowerRow_ = -1;  // a new frame
   for (int y = 0; y < layout.height; ++y) {
     const Tap& tap = rows_[static_cast<size_t>(y)];
-    // The source rows scaled across: each at most once a frame, since the rows go down.
-    if (upperRow_ != tap.first) {
-      if (lowerRow_ == tap.first) {
-        std::swap(upper_, lower_);
-        std::swap(upperRow_, lowerRow_);
-      } else {
-        ScaleRow(from + static_cast<size_t>(tap.first) * fromPitch, upper_.data());
-        upperRow_ = tap.first;
-      }
-    }
-    uint32_t* out = to + static_cast<size_t>(y) * toPitch;
-    if (tap.weight == 0) {
-      CopyRow(upper_.data(), out, layout.width);
-      continue;
-    }
-    if (lowerRow_ != tap.second) {
-      ScaleRow(from + static_cast<size_t>(tap.second) * fromPitch, lower_.data());
-      lowerRow_ = tap.second;
-    }
-    MixRows(upper_.data(), lower_.data(), tap.weight, out, layout.width);
+    if (!changed.Changed(tap.first) && (tap.weight == 0 || !changed.Changed(tap.second))) continue;
+    ScaleOutputRow(from, fromPitch, to, toPitch, y);
+    scaled.Mark(y);
   }
 #if defined(__SSE2__)
-  _mm_sfence();  // the streamed rows are in place before SDL hands the surface on
+  _mm_sfence();
 #endif
 }
 

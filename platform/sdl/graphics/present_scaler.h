@@ -1,11 +1,13 @@
 // The software devices' present at any size: the back buffer enlarged by the layout's whole
 // number with nearest sampling and then, where the picture is larger or smaller than that,
-// bilinearly to its final size (sharp-bilinear); both steps in one pass, a row at a time. Pixels are 32-bit with the channels where ARGB8888 has them.
+// bilinearly to its final size (sharp-bilinear); both steps in one pass, a row at a time.
+// Pixels are 32-bit with the channels where ARGB8888 has them.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/graphics/changed_rows.h"
 #include "platform/sdl/graphics/present_layout.h"
 
 namespace platform::sdl {
@@ -16,6 +18,10 @@ class PresentScaler {
   // the destination. Pitches are in pixels.
   void Scale(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch,
              const PresentLayout& layout);
+  // The same for the picture's rows that show a changed row of the back buffer (the others
+  // are left as they are), which are marked in `scaled` (as many rows as the picture).
+  void Scale(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch,
+             const PresentLayout& layout, const ChangedRows& changed, ChangedRows& scaled);
 
  private:
   // One output pixel's place on one axis: between two source pixels, `weight` / 256 of the
@@ -25,7 +31,10 @@ class PresentScaler {
     uint32_t weight;
   };
   static void BuildTaps(std::vector<Tap>& taps, int sourceSize, int wholeScale, int size);
+  void Fit(const PresentLayout& layout);  // the taps and rows for the layout
   void ScaleRow(const uint32_t* from, uint32_t* to) const;
+  // Output row y (of the layout's built), from the source rows it shows.
+  void ScaleOutputRow(const uint32_t* from, int fromPitch, uint32_t* to, int toPitch, int y);
 
   PresentLayout built_;  // none yet
   std::vector<Tap> columns_, rows_;

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "platform/sdl/graphics/device.h"
+#include "platform/sdl/graphics/raster.h"
 
 namespace platform::sdl {
 
@@ -172,19 +173,24 @@ void SdlDevice::DrawSoftwareRect(const SDL_Rect& source, int x, int y, int w, in
       if (plain && w == source.w && h == source.h) {
         const int pitch = texture_->width();
         BlitBlock(&texture_->pixels()[static_cast<size_t>(source.y) * pitch + source.x], pitch, w,
-                  h, x, y, mode, true);
+                  h, x, y, mode, true, texture_->opaque(source.x, source.y));
         return;
       }
       if (plain && w == 2 * source.w && h == 2 * source.h && !texture_->doubled().empty()) {
         const int pitch = texture_->width() * 2;
         BlitBlock(&texture_->doubled()[static_cast<size_t>(source.y) * 2 * pitch + source.x * 2],
-                  pitch, w, h, x, y, mode, true);
+                  pitch, w, h, x, y, mode, true,
+                  texture_->doubledOpaque(source.x * 2, source.y * 2));
         return;
       }
       if (mode == SDL_BLENDMODE_BLEND) {
+        // Looks the frame still has to draw from stay while it is recorded.
+        const uint64_t pinned = CurrentFramePath() == FramePath::Banded ? frameStart_ : UINT64_MAX;
         if (const PreparedLooks::Look* look =
-                looks_.Find(*texture_, source, w, h, quadColor, drawCounter_)) {
-          BlitBlock(look->pixels.data(), w, w, h, x, y, mode, look->binaryAlpha);
+                looks_.Find(*texture_, source, w, h, quadColor, drawCounter_, pinned)) {
+          BlitBlock(look->pixels.data(), w, w, h, x, y, mode, look->binaryAlpha,
+                    OpaqueMap{look->opaque.empty() ? nullptr : look->opaque.data(),
+                              look->opaqueWords, 0});
           return;
         }
       }
@@ -199,6 +205,7 @@ void SdlDevice::DrawSoftwareRect(const SDL_Rect& source, int x, int y, int w, in
 
 void SdlDevice::CopyTexels(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& area,
                            SDL_BlendMode mode, uint32_t color) {
+  BeforeSdlDraw();
   SDL_SetTextureBlendMode(texture, mode);
   SDL_SetTextureColorMod(texture, Channel(color, 16), Channel(color, 8), Channel(color, 0));
   SDL_SetTextureAlphaMod(texture, Channel(color, 24));
@@ -221,6 +228,7 @@ void SdlDevice::FillQuad(int x, int y, int w, int h, uint32_t color, SDL_BlendMo
     FillBlock(left, top, right - left, bottom - top, color, mode);
     return;
   }
+  BeforeSdlDraw();
   SDL_SetRenderDrawBlendMode(renderer_, mode);
   SDL_SetRenderDrawColor(renderer_, Channel(color, 16), Channel(color, 8), Channel(color, 0), a);
   const SDL_FRect area{static_cast<float>(left), static_cast<float>(top),
@@ -232,6 +240,7 @@ void SdlDevice::DrawGeometry(const TransformedVertex* vertices, uint32_t count) 
   const SDL_BlendMode mode = CurrentBlendMode();
   SDL_Texture* texture = texture_ != nullptr ? texture_->single() : nullptr;
   if (texture_ != nullptr && texture == nullptr) return;
+  BeforeSdlDraw();
   if (texture != nullptr) {
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -254,6 +263,33 @@ void SdlDevice::DrawGeometry(const TransformedVertex* vertices, uint32_t count) 
     }
     SDL_RenderGeometry(renderer_, texture, converted, static_cast<int>(n), nullptr, 0);
   }
+}
+
+bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
+  if (surface_ == nullptr || !IsParallelogram(q)) return false;
+  if (texture_ != nullptr && texture_->single() == nullptr) return true;  // not uploaded
+  const SDL_BlendMode mode = CurrentBlendMode();
+  TurnedDraw draw;
+  if (PlanTurnedQuad(q, texture_, mode, BlendingColor(q[0].diffuse, mode),
+                     CurrentScaleMode() == SDL_ScaleModeLinear, surface_->w, surface_->h,
+                     frame_.arena(), draw)) {
+    Submit(draw);
+  }
+  return true;
+}
+
+void SdlDevice::DrawImage(SDL_Texture* texture, SDL_Surface* image, int x, int y, uint8_t alpha) {
+  if (software_ && image != nullptr && CurrentFramePath() == FramePath::Banded) {
+    Submit(ImageDraw{image, x, y, alpha});
+    return;
+  }
+  if (texture == nullptr) return;
+  BeforeSdlDraw();
+  SDL_SetTextureAlphaMod(texture, alpha);
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const SDL_Rect area{x, y, w, h};
+  SDL_RenderCopy(renderer_, texture, nullptr, &area);
 }
 
 }  // namespace platform::sdl

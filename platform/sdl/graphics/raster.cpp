@@ -1,17 +1,18 @@
-// Turned quads for the software devices, drawn straight into the back-buffer surface.
+// Turned quads for the software devices, drawn into the back buffer by our own rasteriser.
 //
 // SDL's software renderer draws triangles through a generic per-pixel blitter that divides
 // twice per pixel and scans each triangle's whole bounding box: a turned 60 x 60 burst costs
 // about a millisecond. Here a quad is a parallelogram: each row's span is worked out, each
 // pixel takes the texel under its centre, and colour and blending use the same arithmetic as
 // SDL's blitters (so a turned quad looks like its unturned copy). The texels the quad shows
-// are multiplied by its colour once per quad, not once per pixel.
+// are multiplied by its colour once per quad, not once per pixel. Each row of a quad is worked
+// out on its own, so drawing it band by band gives the pixels of drawing it whole.
+#include "platform/sdl/graphics/raster.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/graphics/device.h"
 #include "platform/sdl/graphics/pixel_rows.h"
-#include "platform/sdl/graphics/texel_blocks.h"
 
 namespace platform::sdl {
 
@@ -31,13 +32,6 @@ inline void Span(float value0, float step, float& from, float& to) {
   to = std::min(to, b);
 }
 
-// The parallelogram's geometry: screen to (s, t), 0..1 across and down the quad.
-struct Frame {
-  float originX, originY;  // the top-left corner
-  float sdx, sdy, tdx, tdy;
-  int x0, y0, x1, y1;      // pixels to look at, clipped to the surface
-};
-
 // The pixels of row y that may have their centre in the quad (a pixel of slack each side;
 // the caller tests s and t), with (s, t) at the first of them. False when there are none.
 struct RowSpan {
@@ -45,7 +39,8 @@ struct RowSpan {
   float s, t;
   uint32_t* row;
 };
-bool RowSpanOf(SDL_Surface* surface, const Frame& f, int y, RowSpan& span) {
+bool RowSpanOf(const Band& band, const QuadFrame& f, int y, RowSpan& span) {
+  if (band.Hides(y)) return false;
   const float py = static_cast<float>(y) + 0.5f - f.originY;
   const float sRow = py * f.sdy + (0.5f - f.originX) * f.sdx;
   const float tRow = py * f.tdy + (0.5f - f.originX) * f.tdx;
@@ -55,19 +50,23 @@ bool RowSpanOf(SDL_Surface* surface, const Frame& f, int y, RowSpan& span) {
   if (!(from < to)) return false;
   span.first = std::max(f.x0, static_cast<int>(std::floor(from)) - 1);
   span.last = std::min(f.x1, static_cast<int>(std::ceil(to)) + 1);
-  span.row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                         static_cast<size_t>(y) * surface->pitch);
+  if (!band.Narrow(y, span.first, span.last)) return false;
+  span.row = band.Row(y);
   span.s = sRow + static_cast<float>(span.first) * f.sdx;
   span.t = tRow + static_cast<float>(span.first) * f.tdx;
   return true;
 }
 
-// Visits every pixel whose centre lies in the quad: visit(row pixel, s, t).
+// The quad's rows within the band.
+inline int FirstRow(const QuadFrame& f, const Band& band) { return std::max(f.y0, band.top); }
+inline int EndRow(const QuadFrame& f, const Band& band) { return std::min(f.y1, band.bottom); }
+
+// Visits every pixel of the band whose centre lies in the quad: visit(row pixel, s, t).
 template <typename Visit>
-void ForEachPixel(SDL_Surface* surface, const Frame& f, Visit&& visit) {
-  for (int y = f.y0; y < f.y1; ++y) {
+void ForEachPixel(const Band& band, const QuadFrame& f, Visit&& visit) {
+  for (int y = FirstRow(f, band); y < EndRow(f, band); ++y) {
     RowSpan span;
-    if (!RowSpanOf(surface, f, y, span)) continue;
+    if (!RowSpanOf(band, f, y, span)) continue;
     uint32_t* row = span.row;
     float s = span.s, t = span.t;
     for (int x = span.first; x < span.last; ++x, s += f.sdx, t += f.tdx) {
@@ -77,7 +76,7 @@ void ForEachPixel(SDL_Surface* surface, const Frame& f, Visit&& visit) {
   }
 }
 
-uint32_t SampleLinear(const std::vector<uint32_t>& pixels, int width, int height, float x, float y) {
+uint32_t SampleLinear(const uint32_t* pixels, int width, int height, float x, float y) {
   const float fx = std::clamp(x, 0.0f, static_cast<float>(width)) - 0.5f;
   const float fy = std::clamp(y, 0.0f, static_cast<float>(height)) - 0.5f;
   const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
@@ -102,47 +101,41 @@ uint32_t SampleLinear(const std::vector<uint32_t>& pixels, int width, int height
 }
 
 template <SDL_BlendMode Mode, typename Source>
-void Raster(SDL_Surface* surface, const Frame& frame, Source&& source) {
-  ForEachPixel(surface, frame, [&](uint32_t& pixel, float s, float t) { Put<Mode>(pixel, source(s, t)); });
+void Raster(const Band& band, const QuadFrame& frame, Source&& source) {
+  ForEachPixel(band, frame, [&](uint32_t& pixel, float s, float t) { Put<Mode>(pixel, source(s, t)); });
 }
 
 template <typename Source>
-void RasterIn(SDL_BlendMode mode, SDL_Surface* surface, const Frame& frame, Source&& source) {
+void RasterIn(SDL_BlendMode mode, const Band& band, const QuadFrame& frame, Source&& source) {
   switch (mode) {
     case SDL_BLENDMODE_NONE:
-      Raster<SDL_BLENDMODE_NONE>(surface, frame, source);
+      Raster<SDL_BLENDMODE_NONE>(band, frame, source);
       break;
     case SDL_BLENDMODE_ADD:
-      Raster<SDL_BLENDMODE_ADD>(surface, frame, source);
+      Raster<SDL_BLENDMODE_ADD>(band, frame, source);
       break;
     default:
-      Raster<SDL_BLENDMODE_BLEND>(surface, frame, source);
+      Raster<SDL_BLENDMODE_BLEND>(band, frame, source);
       break;
   }
 }
 
 // Point sampling from a prepared texel block, in fixed point: (s, t) in 8.24, texel
 // positions in 16.16, stepped pixel by pixel.
-struct TexelMap {
-  const uint32_t* texels;
-  int width, height;            // of the block
-  float x0, xs, xt, y0, ys, yt;  // texel position = (x0 + s xs + t xt, y0 + s ys + t yt)
-};
-
 template <SDL_BlendMode Mode>
-void RasterPoint(SDL_Surface* surface, const Frame& f, const TexelMap& m, std::vector<uint32_t>& row) {
+void RasterPoint(const Band& band, const QuadFrame& f, const TexelMap& m, std::vector<uint32_t>& row) {
   constexpr float kOne = 16777216.0f;  // 1 << 24
   const int32_t dsi = static_cast<int32_t>(f.sdx * kOne), dti = static_cast<int32_t>(f.tdx * kOne);
   const float dx = f.sdx * m.xs + f.tdx * m.xt, dy = f.sdx * m.ys + f.tdx * m.yt;
   const int32_t dxi = static_cast<int32_t>(dx * 65536.0f), dyi = static_cast<int32_t>(dy * 65536.0f);
   const int32_t lastX = m.width - 1, lastY = m.height - 1;
-  row.resize(static_cast<size_t>(surface->w));
+  row.resize(static_cast<size_t>(band.width));
   auto inside = [](int32_t si, int32_t ti) {
     return static_cast<uint32_t>(si) < (1u << 24) && static_cast<uint32_t>(ti) < (1u << 24);
   };
-  for (int y = f.y0; y < f.y1; ++y) {
+  for (int y = FirstRow(f, band); y < EndRow(f, band); ++y) {
     RowSpan span;
-    if (!RowSpanOf(surface, f, y, span)) continue;
+    if (!RowSpanOf(band, f, y, span)) continue;
     const float s = span.s, t = span.t;
     int32_t si = static_cast<int32_t>(s * kOne), ti = static_cast<int32_t>(t * kOne);
     int32_t xi = static_cast<int32_t>((m.x0 + s * m.xs + t * m.xt) * 65536.0f);
@@ -166,15 +159,14 @@ void RasterPoint(SDL_Surface* surface, const Frame& f, const TexelMap& m, std::v
     const int n = last - first;
     if (n <= 0) continue;
     uint32_t* texels = row.data();
-    for (int i = 0; i < n; ++i, xi += dxi, yi += dyi) {
-      const int32_t tx = std::clamp(xi >> 16, 0, lastX), ty = std::clamp(yi >> 16, 0, lastY);
-      texels[i] = m.texels[ty * m.width + tx];
-    }
+    const TexelSteps16 steps{m.texels, m.width, lastX, lastY, xi, yi, dxi, dyi};
+    StepTexels(steps, n, texels);
     PutRow<Mode>(span.row + first, texels, n);
   }
 }
 
-// The quad renderer's layout: (tl, tr, br), (tl, br, bl), one colour, a parallelogram.
+}  // namespace
+
 bool IsParallelogram(const TransformedVertex* q) {
   const TransformedVertex& tl = q[0];
   const TransformedVertex& tr = q[1];
@@ -194,9 +186,11 @@ bool IsParallelogram(const TransformedVertex* q) {
          !(std::fabs(tl.y + br.y - tr.y - bl.y) > tolerance);
 }
 
+namespace {
+
 // The frame of a parallelogram on a surface of width x height pixels; false when there is
 // nothing to draw (no area, or nothing of it on the surface).
-bool FrameOf(const TransformedVertex* q, int width, int height, Frame& frame) {
+bool FrameOf(const TransformedVertex* q, int width, int height, QuadFrame& frame) {
   const TransformedVertex& tl = q[0];
   const TransformedVertex& tr = q[1];
   const TransformedVertex& br = q[2];
@@ -239,23 +233,31 @@ TexelSteps StepsOf(const TransformedVertex* q, int width, int height) {
 }
 
 // Linear sampling of the texture, each pixel's texel times the colour.
-void RasterLinear(SDL_BlendMode mode, SDL_Surface* surface, const Frame& frame,
-                  const SdlTexture& texture, const TexelSteps& m, uint32_t color) {
-  const uint32_t r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-  const uint32_t a = color >> 24;
-  const int width = texture.width(), height = texture.height();
-  const std::vector<uint32_t>& pixels = texture.pixels();
-  RasterIn(mode, surface, frame, [&](float s, float t) {
-    const float u = m.u0 + s * m.us + t * m.ut, v = m.v0 + s * m.vs + t * m.vt;
-    return Prepare(SampleLinear(pixels, width, height, u, v), r, g, b, a, mode);
+void RasterLinear(const TurnedDraw& d, const Band& band) {
+  const uint32_t color = d.color, r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF,
+                 b = color & 0xFF, a = color >> 24;
+  const TexelMap& m = d.map;
+  RasterIn(d.mode, band, d.frame, [&](float s, float t) {
+    const float u = m.x0 + s * m.xs + t * m.xt, v = m.y0 + s * m.ys + t * m.yt;
+    return Prepare(SampleLinear(m.texels, m.width, m.height, u, v), r, g, b, a, d.mode);
+  });
+}
+
+// Point sampling in floats: clamped addressing, the edge texels continue beyond the block.
+void RasterPointFloat(const TurnedDraw& d, const Band& band) {
+  const TexelMap& m = d.map;
+  const float lastX = static_cast<float>(m.width - 1), lastY = static_cast<float>(m.height - 1);
+  RasterIn(d.mode, band, d.frame, [&](float s, float t) {
+    const int tx = static_cast<int>(std::clamp(m.x0 + s * m.xs + t * m.xt, 0.0f, lastX));
+    const int ty = static_cast<int>(std::clamp(m.y0 + s * m.ys + t * m.yt, 0.0f, lastY));
+    return m.texels[ty * m.width + tx];
   });
 }
 
 // Point sampling: the texel rectangle the quad shows (clamped to the texture) prepared once,
-// then stepped through in fixed point, or in floats where fixed point cannot hold the quad.
-void RasterNearest(SDL_BlendMode mode, SDL_Surface* surface, const Frame& frame,
-                   const SdlTexture& texture, const TexelSteps& m, uint32_t color,
-                   std::vector<uint32_t>& texels, std::vector<uint32_t>& row) {
+// to be stepped through in fixed point, or in floats where fixed point cannot hold the quad.
+void PlanNearest(const SdlTexture& texture, const TexelSteps& m, TexelArena& arena,
+                 TurnedDraw& draw) {
   const float uMin = std::min({m.u0, m.u0 + m.us, m.u0 + m.ut, m.u0 + m.us + m.ut});
   const float uMax = std::max({m.u0, m.u0 + m.us, m.u0 + m.ut, m.u0 + m.us + m.ut});
   const float vMin = std::min({m.v0, m.v0 + m.vs, m.v0 + m.vt, m.v0 + m.vs + m.vt});
@@ -266,61 +268,82 @@ void RasterNearest(SDL_BlendMode mode, SDL_Surface* surface, const Frame& frame,
   const int right = std::max(left + 1, static_cast<int>(std::ceil(std::clamp(uMax, 1.0f, fw))));
   const int bottom = std::max(top + 1, static_cast<int>(std::ceil(std::clamp(vMax, 1.0f, fh))));
   const int w = right - left, h = bottom - top;
-  PrepareBlock(texture, SDL_Rect{left, top, w, h}, color, mode, texels);
-  const TexelMap map{texels.data(), w, h, m.u0 - static_cast<float>(left), m.us, m.ut,
-                     m.v0 - static_cast<float>(top), m.vs, m.vt};
+  uint32_t* texels = arena.Allocate(static_cast<size_t>(w) * h);
+  PrepareBlock(texture, SDL_Rect{left, top, w, h}, draw.color, draw.mode, texels);
+  draw.map = TexelMap{texels, w, h, m.u0 - static_cast<float>(left), m.us, m.ut,
+                      m.v0 - static_cast<float>(top), m.vs, m.vt};
   // Fixed point holds quads at least a sixteenth of a pixel across, over at most 32768
   // texels; anything stranger takes the float path.
+  const QuadFrame& frame = draw.frame;
   const bool fits = std::fabs(frame.sdx) < 16.0f && std::fabs(frame.tdx) < 16.0f &&
-                    std::fabs(m.us) + std::fabs(m.ut) + std::fabs(map.x0) < 16384.0f &&
-                    std::fabs(m.vs) + std::fabs(m.vt) + std::fabs(map.y0) < 16384.0f;
-  if (fits) {
-    switch (mode) {
-      case SDL_BLENDMODE_NONE:
-        RasterPoint<SDL_BLENDMODE_NONE>(surface, frame, map, row);
-        break;
-      case SDL_BLENDMODE_ADD:
-        RasterPoint<SDL_BLENDMODE_ADD>(surface, frame, map, row);
-        break;
-      default:
-        RasterPoint<SDL_BLENDMODE_BLEND>(surface, frame, map, row);
-        break;
-    }
-    return;
-  }
-  const float lastX = static_cast<float>(w - 1), lastY = static_cast<float>(h - 1);
-  RasterIn(mode, surface, frame, [&](float s, float t) {
-    // Clamped addressing: the edge texels continue beyond the texture.
-    const int tx = static_cast<int>(std::clamp(map.x0 + s * m.us + t * m.ut, 0.0f, lastX));
-    const int ty = static_cast<int>(std::clamp(map.y0 + s * m.vs + t * m.vt, 0.0f, lastY));
-    return map.texels[ty * w + tx];
-  });
+                    std::fabs(m.us) + std::fabs(m.ut) + std::fabs(draw.map.x0) < 16384.0f &&
+                    std::fabs(m.vs) + std::fabs(m.vt) + std::fabs(draw.map.y0) < 16384.0f;
+  draw.source = fits ? TurnedDraw::Source::Point : TurnedDraw::Source::PointFloat;
 }
 
 }  // namespace
 
-bool SdlDevice::RasteriseQuad(const TransformedVertex* q) {
-  if (surface_ == nullptr || !IsParallelogram(q)) return false;
-  if (texture_ != nullptr && texture_->single() == nullptr) return true;  // not uploaded
-  Frame frame;
-  if (!FrameOf(q, surface_->w, surface_->h, frame)) return true;  // nothing to draw
-
-  const SDL_BlendMode mode = CurrentBlendMode();
-  const uint32_t color = BlendingColor(q[0].diffuse, mode);
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  if (texture_ == nullptr) {
-    const uint32_t source = Prepare(0xFFFFFFFFu, (color >> 16) & 0xFF, (color >> 8) & 0xFF,
-                                    color & 0xFF, color >> 24, mode);
-    RasterIn(mode, surface_, frame, [source](float, float) { return source; });
-  } else {
-    const TexelSteps steps = StepsOf(q, texture_->width(), texture_->height());
-    if (CurrentScaleMode() == SDL_ScaleModeLinear) {
-      RasterLinear(mode, surface_, frame, *texture_, steps, color);
-    } else {
-      RasterNearest(mode, surface_, frame, *texture_, steps, color, preparedTexels_, rowTexels_);
-    }
+bool PlanTurnedQuad(const TransformedVertex* q, const SdlTexture* texture, SDL_BlendMode mode,
+                    uint32_t color, bool linear, int width, int height, TexelArena& arena,
+                    TurnedDraw& draw) {
+  if (!FrameOf(q, width, height, draw.frame)) return false;
+  draw.mode = mode;
+  draw.color = color;
+  if (texture == nullptr) {
+    draw.source = TurnedDraw::Source::Colour;
+    draw.color = Prepare(0xFFFFFFFFu, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
+                         color >> 24, mode);
+    return true;
   }
+  const TexelSteps steps = StepsOf(q, texture->width(), texture->height());
+  if (linear) {
+    draw.source = TurnedDraw::Source::Linear;
+    draw.map = TexelMap{texture->pixels().data(), texture->width(), texture->height(), steps.u0,
+                        steps.us, steps.ut, steps.v0, steps.vs, steps.vt};
+    return true;
+  }
+  PlanNearest(*texture, steps, arena, draw);
   return true;
+}
+
+bool TurnedRowReach(const TurnedDraw& draw, int y, int& x0, int& x1) {
+  if (y < draw.frame.y0 || y >= draw.frame.y1) return false;
+  const Band any{nullptr, 0, 0, y, y + 1};
+  RowSpan span;
+  if (!RowSpanOf(any, draw.frame, y, span)) return false;
+  x0 = span.first;
+  x1 = span.last;
+  return x0 < x1;
+}
+
+void DrawTurned(const TurnedDraw& draw, const Band& band, std::vector<uint32_t>& row) {
+  if (draw.frame.y1 <= band.top || draw.frame.y0 >= band.bottom) return;
+  switch (draw.source) {
+    case TurnedDraw::Source::Colour: {
+      const uint32_t source = draw.color;
+      RasterIn(draw.mode, band, draw.frame, [source](float, float) { return source; });
+      break;
+    }
+    case TurnedDraw::Source::Point:
+      switch (draw.mode) {
+        case SDL_BLENDMODE_NONE:
+          RasterPoint<SDL_BLENDMODE_NONE>(band, draw.frame, draw.map, row);
+          break;
+        case SDL_BLENDMODE_ADD:
+          RasterPoint<SDL_BLENDMODE_ADD>(band, draw.frame, draw.map, row);
+          break;
+        default:
+          RasterPoint<SDL_BLENDMODE_BLEND>(band, draw.frame, draw.map, row);
+          break;
+      }
+      break;
+    case TurnedDraw::Source::PointFloat:
+      RasterPointFloat(draw, band);
+      break;
+    case TurnedDraw::Source::Linear:
+      RasterLinear(draw, band);
+      break;
+  }
 }
 
 }  // namespace platform::sdl

@@ -9,6 +9,8 @@
 
 #include "platform/graphics.h"
 
+struct SDL_Window;
+
 namespace platform::sdl {
 
 // A Direct3D object whose devices draw into a back buffer of the size their present
@@ -29,6 +31,9 @@ Result CreateFont(gfx::Device* device, FontHandle font, gfx::Font** out);
 bool ReadBackBuffer(gfx::Device* device, std::vector<uint32_t>& pixels);
 // Called by the event pump when SDL reports that render targets or the device were reset.
 void NotifyRenderReset();
+// Called by the event pump when a window's pixels were lost (it was exposed or shown again):
+// the devices presenting into it send their whole picture next time.
+void NotifyWindowExposed(SDL_Window* window);
 
 class SdlGraphics final : public GraphicsService {
  public:

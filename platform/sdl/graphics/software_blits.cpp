@@ -1,5 +1,6 @@
-// Our own fills and copies into the software devices' surface, with the pixels of SDL's own
-// fills, copies and scaled copies (pixel_rows.h, texel_blocks.h).
+// Our own fills and copies on the software devices, with the pixels of SDL's own fills,
+// copies and scaled copies (draws.cpp, pixel_rows.h, texel_blocks.h): each made into a draw,
+// recorded for the frame's end or drawn at once.
 #include <algorithm>
 
 #include "platform/sdl/graphics/device.h"
@@ -10,6 +11,53 @@ namespace platform::sdl {
 
 using namespace platform::gfx;
 
+namespace {
+
+FramePath framePath = FramePath::Banded;
+
+}  // namespace
+
+void SetFramePathForTesting(FramePath path) { framePath = path; }
+FramePath CurrentFramePath() { return framePath; }
+
+void SdlDevice::Submit(const Draw& draw) {
+  if (framePath == FramePath::Banded) {
+    frame_.Add(draw);
+    return;
+  }
+  FlushDraws();                // recorded before the path was switched
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  RunDraw(draw, DrawTarget{SurfaceBand(surface_), surface_}, rowTexels_);
+  frame_.arena().Reset();
+  WroteBackBuffer();
+}
+
+void SdlDevice::FlushDraws() {
+  frameStart_ = drawCounter_ + 1;
+  if (frame_.empty() || surface_ == nullptr) return;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
+  // A look made or dropped since: the last frame's draws may point to other pixels now.
+  if (looks_.changes() != looksSeen_) frame_.ForgetLastFrame();
+  looksSeen_ = looks_.changes();
+  frame_.Rasterise(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, changes_);
+}
+
+void SdlDevice::WroteBackBuffer() {
+  changes_.MarkAll();
+  frame_.ForgetLastFrame();
+}
+
+void SdlDevice::ReleasingImage() {
+  FlushDraws();
+  frame_.ForgetLastFrame();
+}
+
+void SdlDevice::BeforeSdlDraw() {
+  if (!software_) return;
+  FlushDraws();
+  WroteBackBuffer();  // SDL's drawing is not compared with the last frame
+}
+
 bool SdlDevice::StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, uint32_t color) {
   if (surface_ == nullptr || texture_ == nullptr || CurrentScaleMode() != SDL_ScaleModeNearest ||
       source.w <= 0 || source.h <= 0 || w <= 0 || h <= 0 ||
@@ -17,45 +65,15 @@ bool SdlDevice::StretchQuad(const SDL_Rect& source, int x, int y, int w, int h, 
     return false;
   }
   const SDL_BlendMode mode = CurrentBlendMode();
-  PrepareBlock(*texture_, source, color, mode, preparedTexels_);
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  const Canvas canvas = SurfaceCanvas(surface_);
-  const uint32_t* texels = preparedTexels_.data();
-  switch (mode) {
-    case SDL_BLENDMODE_NONE:
-      StretchBlock<SDL_BLENDMODE_NONE>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
-      break;
-    case SDL_BLENDMODE_ADD:
-      StretchBlock<SDL_BLENDMODE_ADD>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
-      break;
-    default:
-      StretchBlock<SDL_BLENDMODE_BLEND>(canvas, texels, source.w, source.h, x, y, w, h, rowTexels_);
-      break;
-  }
+  uint32_t* texels = frame_.arena().Allocate(static_cast<size_t>(source.w) * source.h);
+  PrepareBlock(*texture_, source, color, mode, texels);
+  Submit(StretchDraw{texels, source.w, source.h, x, y, w, h, mode});
   return true;
 }
 
 void SdlDevice::BlitBlock(const uint32_t* pixels, int pitch, int w, int h, int x, int y,
-                          SDL_BlendMode mode, bool binaryAlpha) {
-  const int firstX = std::max(x, 0), lastX = std::min(x + w, surface_->w);
-  const int firstY = std::max(y, 0), lastY = std::min(y + h, surface_->h);
-  if (firstX >= lastX || firstY >= lastY) return;
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  const Canvas canvas = SurfaceCanvas(surface_);
-  const int n = lastX - firstX;
-  for (int row = firstY; row < lastY; ++row) {
-    const uint32_t* from = pixels + static_cast<size_t>(row - y) * pitch + (firstX - x);
-    uint32_t* to = canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX;
-    if (mode == SDL_BLENDMODE_NONE) {
-      std::copy(from, from + n, to);
-    } else if (mode == SDL_BLENDMODE_ADD) {
-      AddRow(to, from, n);
-    } else if (binaryAlpha) {
-      CopyOpaqueRow(to, from, n);
-    } else {
-      BlendRow(to, from, n);
-    }
-  }
+                          SDL_BlendMode mode, bool binaryAlpha, const OpaqueMap& opaque) {
+  Submit(BlitDraw{pixels, pitch, x, y, w, h, mode, binaryAlpha, opaque});
 }
 
 void SdlDevice::FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendMode mode) {
@@ -67,19 +85,7 @@ void SdlDevice::FillBlock(int x, int y, int w, int h, uint32_t color, SDL_BlendM
   // blending, the colour prepared as a texel.
   const uint32_t source = mode == SDL_BLENDMODE_NONE ? SDL_MapRGBA(surface_->format, r, g, b, a)
                                                      : Prepare(0xFFFFFFFFu, r, g, b, a, mode);
-  SDL_RenderFlush(renderer_);  // what SDL has queued lies underneath
-  const Canvas canvas = SurfaceCanvas(surface_);
-  const int n = lastX - firstX;
-  for (int row = firstY; row < lastY; ++row) {
-    uint32_t* to = canvas.pixels + static_cast<size_t>(row) * canvas.pitch + firstX;
-    if (mode == SDL_BLENDMODE_NONE) {
-      FillRow(to, n, source);
-    } else if (mode == SDL_BLENDMODE_ADD) {
-      AddFillRow(to, n, source);
-    } else {
-      BlendFillRow(to, n, source);
-    }
-  }
+  Submit(FillDraw{firstX, firstY, lastX - firstX, lastY - firstY, source, mode});
 }
 
 }  // namespace platform::sdl

@@ -10,10 +10,19 @@ bool BinaryAlpha(const std::vector<uint32_t>& pixels) {
   return true;
 }
 
+std::vector<uint64_t> OpaqueBitsOf(const uint32_t* pixels, int width, int height, int& wordsPerRow) {
+  wordsPerRow = (width + 63) / 64;
+  std::vector<uint64_t> bits(static_cast<size_t>(wordsPerRow) * height);
+  for (int row = 0; row < height; ++row) {
+    OpaqueBits(pixels + static_cast<size_t>(row) * width, width,
+               &bits[static_cast<size_t>(row) * wordsPerRow]);
+  }
+  return bits;
+}
+
 void PrepareBlock(const SdlTexture& texture, const SDL_Rect& source, uint32_t color,
-                  SDL_BlendMode mode, std::vector<uint32_t>& out) {
+                  SDL_BlendMode mode, uint32_t* out) {
   const int width = texture.width();
-  out.resize(static_cast<size_t>(source.w) * source.h);
   for (int row = 0; row < source.h; ++row) {
     PrepareRow(&out[static_cast<size_t>(row) * source.w],
                &texture.pixels()[static_cast<size_t>(source.y + row) * width + source.x], source.w,

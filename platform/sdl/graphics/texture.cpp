@@ -7,6 +7,7 @@
 #include "platform/bmp.h"
 #include "platform/sdl/graphics/device.h"
 #include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/graphics/texel_blocks.h"
 
 namespace platform::sdl {
 
@@ -35,6 +36,10 @@ SdlTexture::SdlTexture(SdlDevice* device, int width, int height, std::vector<uin
       const uint32_t* source = &pixels_[static_cast<size_t>(y / 2) * width_];
       uint32_t* row = &doubled_[static_cast<size_t>(y) * w2];
       for (int x = 0; x < w2; ++x) row[x] = source[x / 2];
+    }
+    if (binaryAlpha_) {
+      opaque_ = OpaqueBitsOf(pixels_.data(), width_, height_, opaqueWords_);
+      doubledOpaque_ = OpaqueBitsOf(doubled_.data(), w2, h2, doubledOpaqueWords_);
     }
   }
   device_->AddResource(this);

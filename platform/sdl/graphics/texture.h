@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/sdl/graphics/device_resource.h"
+#include "platform/sdl/graphics/opaque_map.h"
 
 namespace platform::sdl {
 
@@ -29,6 +30,12 @@ class SdlTexture final : public gfx::Texture, public DeviceResource {
   int height() const { return height_; }
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   const std::vector<uint32_t>& doubled() const { return doubled_; }  // empty: none
+  // Where the texels (and the doubled copy's) are not transparent, for textures of binary
+  // alpha on the software devices; null otherwise.
+  OpaqueMap opaque(int x, int y) const { return OpaqueAt(opaque_, opaqueWords_, x, y); }
+  OpaqueMap doubledOpaque(int x, int y) const {
+    return OpaqueAt(doubledOpaque_, doubledOpaqueWords_, x, y);
+  }
   bool binaryAlpha() const { return binaryAlpha_; }  // every texel's alpha 0 or 255
   SDL_Texture* single() const { return single_; }
   uint32_t serial() const { return serial_; }  // tells textures apart in caches
@@ -40,6 +47,12 @@ class SdlTexture final : public gfx::Texture, public DeviceResource {
   int width_, height_;
   std::vector<uint32_t> pixels_;
   std::vector<uint32_t> doubled_;
+  static OpaqueMap OpaqueAt(const std::vector<uint64_t>& bits, int words, int x, int y) {
+    if (bits.empty()) return {};
+    return {bits.data() + static_cast<size_t>(y) * words, words, x};
+  }
+  std::vector<uint64_t> opaque_, doubledOpaque_;
+  int opaqueWords_ = 0, doubledOpaqueWords_ = 0;
   bool binaryAlpha_ = true;
   SDL_Texture* single_ = nullptr;
   uint32_t serial_;

@@ -84,9 +84,17 @@ void MessageQueue::Translate(const SDL_Event& event) {
           Activate(window, false);
           break;
         case SDL_WINDOWEVENT_SHOWN:
+          NotifyWindowExposed(SDL_GetWindowFromID(event.window.windowID));
+          windows_.LearnFrame(window);
+          break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           windows_.LearnFrame(window);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          // What the window showed may be gone: the next present sends all of it.
+          NotifyWindowExposed(SDL_GetWindowFromID(event.window.windowID));
           break;
         default:
           break;

@@ -6,6 +6,7 @@
 //   key down (repeats included)  -> KeyDown, wParam the virtual key, lParam bit 30 on a repeat
 //   key up                       -> KeyUp
 //   render targets/device reset  -> the graphics code is told (NotifyRenderReset)
+//   window exposed, shown again  -> the graphics code is told (NotifyWindowExposed)
 //   gamepad plugged in / out     -> the pad is opened / closed (HandleGamepadEvent)
 #pragma once
 
