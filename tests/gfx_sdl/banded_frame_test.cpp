@@ -3,13 +3,13 @@
 // frames with the real sprite sheet and fonts, byte for byte, however they follow one another
 // (a band left as the last frame drew it must be one that frame drew).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/object_pool.h"
+#include "game/random.h"
 #include "scenes/backdrop.h"
 #include "scenes/play.h"
 #include "scenes/sequencer.h"
@@ -64,7 +64,7 @@ void SceneStart() {
   std::memset(&ObjectPool, 0, sizeof ObjectPool);
   ResetObjectPool();
   InputState = {};
-  std::srand(1);
+  rng::srand(1);
 }
 
 // The scenes' state for each frame.
