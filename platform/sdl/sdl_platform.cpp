@@ -36,6 +36,7 @@ bool StartVideo() {
   // Software-rendered windows (the dialog, the reference device) go to the screen directly,
   // not through an OpenGL texture.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  target::ChooseWindowDecorations();
   std::string reason;
   target::VideoStarting();
   if (SDL_InitSubSystem(Subsystems) == 0) {

@@ -15,6 +15,10 @@ class MessageQueue;
 
 namespace target {
 
+// SDL's video is about to start. On the desktop, whether Wayland windows are decorated by
+// libdecor is chosen (desktop/wayland_decorations.cpp).
+void ChooseWindowDecorations();
+
 // SDL's video is about to start. On the desktop, errors of the X server about wake-ups sent to
 // windows already gone pass from here on, to the very end (desktop/x11_errors.h).
 void VideoStarting();

@@ -3,7 +3,6 @@
 // frames with the real sprite sheet and fonts, byte for byte, however they follow one another
 // (a band left as the last frame drew it must be one that frame drew).
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>

@@ -12,6 +12,7 @@
 
 #include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/window/compositor.h"
 #include "platform/sdl/window/window_layout.h"
 #include "tests/gfx_sdl/sdl_fixture.h"
 #include "tests/gfx_sdl/x11_window_pixels.h"
@@ -74,6 +75,10 @@ platform::sdl::SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated) {
                                                   platform::sdl::ChosenRenderer("NAKRULEN_RENDERER"));
 }
 
+// Whether the window's surface, where the software devices show their frames, can be read
+// back (a Wayland window has none: there they show them through a texture).
+bool WindowSurfaceReadable() { return !platform::sdl::OnWayland(); }
+
 // The window's client area as 0xRRGGBB pixels, row by row.
 std::vector<uint32_t> WindowPixels(SDL_Window* window, int& width, int& height) {
   SDL_Surface* shown = SDL_GetWindowSurface(window);
@@ -115,9 +120,11 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferAndDrawsOnWithoutTheW
   EXPECT_TRUE(device->software());
   DrawQuarter(device, 0xFFFF8000u);
   // The 640 x 480 back buffer fills the 960 x 720 client area: the quarter is 480 x 360.
-  EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
-  EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
-  EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
+  if (WindowSurfaceReadable()) {
+    EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
+    EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
+    EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
+  }
   std::vector<uint32_t> pixels;
   ASSERT_TRUE(device->ReadPixels(pixels));
   EXPECT_EQ(pixels[100 * 640 + 100], 0xFFFF8000u);
@@ -143,10 +150,12 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsABackBufferOfAnySizeAndTellsTheWin
   device->Clear(1, &quarter, ClearTarget, 0xFFFF8000u, 1.0f, 0);
   ASSERT_EQ(device->Present(), 0);
   // The 320 x 240 back buffer fills the 960 x 720 client area: the quarter is 480 x 360.
-  EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
-  EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
-  EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
-  EXPECT_EQ(WindowPixel(window, 950, 710), 0x000000u);
+  if (WindowSurfaceReadable()) {
+    EXPECT_EQ(WindowPixel(window, 10, 10), 0xFF8000u);
+    EXPECT_EQ(WindowPixel(window, 470, 350), 0xFF8000u);
+    EXPECT_EQ(WindowPixel(window, 490, 370), 0x000000u);
+    EXPECT_EQ(WindowPixel(window, 950, 710), 0x000000u);
+  }
   std::vector<uint32_t> pixels;
   ASSERT_TRUE(device->ReadPixels(pixels));
   EXPECT_EQ(pixels.size(), 320u * 240u);
@@ -289,6 +298,7 @@ void ExpectEveryLayoutShown(SDL_Window* window, bool accelerated, ReadWindow rea
 }
 
 TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKept) {
+  if (!WindowSurfaceReadable()) GTEST_SKIP() << "no window surface to read here";
   window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (window == nullptr) window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr);
@@ -298,6 +308,7 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceShowsItsBackBufferLargerWithItsShapeKep
 }
 
 TEST_F(WindowedDeviceTest, SoftwareDeviceBlackensTheBarsOfEveryNewWindowSurface) {
+  if (!WindowSurfaceReadable()) GTEST_SKIP() << "no window surface here";
   window = SDL_CreateWindow("nakrulen test", 0, 0, 1920, 1080, SDL_WINDOW_HIDDEN);
   ASSERT_NE(window, nullptr);
   platform::sdl::SdlDevice* device = CreateWindowed(window, false);
@@ -332,6 +343,7 @@ TEST_F(WindowedDeviceTest, SoftwareDeviceBlackensTheBarsOfEveryNewWindowSurface)
 // an exposure brings writes them; after a frame like the last, nothing is. In the window's
 // own size and full screen, scaled.
 TEST_F(WindowedDeviceTest, SoftwareDeviceWritesOnlyTheRowsThatChanged) {
+  if (!WindowSurfaceReadable()) GTEST_SKIP() << "no window surface here: a texture shows all of each frame";
   const testsupport::ScratchDir scratch;
   const std::string noiseFile = NoiseFile(scratch);
   const std::pair<int, int> sizes[] = {{640, 480}, {1920, 1080}};
@@ -465,10 +477,9 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceDrawsOnTheCpuWhereItsGlDoes) {
       {"gl", false, true, true, false},
       {nullptr, false, true, true, softwareGl.value_or(false)},
       {"vulkan", false, true, true, softwareGl.value_or(false)},  // unknown: as if unset
-      // Without a window surface our own rasteriser has nowhere to show its frames: the GL
-      // draws them, software or not, unless asked for our own alone.
-      {nullptr, true, true, true, false},
-      {"software", true, false, false, false},
+      // Without a window surface our own rasteriser shows its frames through a texture.
+      {nullptr, true, true, true, softwareGl.value_or(false)},
+      {"software", true, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.setting != nullptr ? c.setting : "(unset)") +
@@ -485,7 +496,7 @@ TEST_F(WindowedDeviceTest, AcceleratedDeviceDrawsOnTheCpuWhereItsGlDoes) {
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(device->ReadPixels(pixels));
     EXPECT_EQ(pixels[100 * 640 + 100], 0xFF0080FFu);
-    if (c.software) {
+    if (c.software && !c.surfaceMissing && WindowSurfaceReadable()) {
       EXPECT_EQ(WindowPixel(window, 100, 100), 0x0080FFu);  // shown by the device itself
     }
     device->Release();
@@ -506,6 +517,21 @@ TEST_F(WideWindowedDeviceTest, AcceleratedDeviceShowsItsBackBufferLargerWithItsS
   ASSERT_NE(window, nullptr);
   if (!AcceleratedIsSoftwareGl(window).has_value()) GTEST_SKIP() << "no accelerated renderer here";
   ExpectEveryLayoutShown(window, true, [&](int& width, int& height) {
+    return XWindowPixels(window, width, height);
+  });
+}
+
+TEST_F(WideWindowedDeviceTest, SoftwareDeviceWithoutAWindowSurfaceShowsItsPictureThroughATexture) {
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w < 1920 || desktop.h < 1080)
+    SKIP_OR_FAIL_WITHOUT("no display of 1920 x 1080 or more");
+  if (platform::sdl::OnWayland()) GTEST_SKIP() << "no X server to read the window from";
+  // As where the video driver has no framebuffer of its own: the same picture as the window
+  // surface would show, pixel for pixel, drawn by a renderer of the window.
+  const WindowSurfaceMissing missing(true);
+  window = SDL_CreateWindow("nakrulen test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+  ASSERT_NE(window, nullptr);
+  ExpectEveryLayoutShown(window, false, [&](int& width, int& height) {
     return XWindowPixels(window, width, height);
   });
 }

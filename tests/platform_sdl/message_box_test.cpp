@@ -143,6 +143,8 @@ class MessageBoxTest : public sdltest::DisplayTest {
     const platform::WindowHandle main =
         platform::Windows().CreateWindow("main", "main", platform::style::Visible, 0, 0, 320, 240);
     EXPECT_NE(main, 0u);
+    if (platform::sdl::OnWayland())  // there on screen only with a picture
+      sdltest::ShowBlackPicture(SDL_GetWindowFromID(static_cast<uint32_t>(main)));
     Collect(300);  // what showing it brought
     return main;
   }

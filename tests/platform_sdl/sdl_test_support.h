@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window/compositor.h"
 #include "tests/support/test_display.h"
 
 namespace sdltest {
@@ -52,6 +53,23 @@ class DisplayTest : public ::testing::Test {
 
   std::unique_ptr<platform::sdl::SdlPlatform> system_;
 };
+
+// Gives a window a black picture, as the game's device does. (On Wayland a window is on screen,
+// and can have the focus, only once it has a picture.)
+inline void ShowBlackPicture(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) return;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  SDL_DestroyRenderer(renderer);
+}
+
+// Leaves a test that cannot hold where a Wayland compositor has the say, giving the reason.
+#define SKIP_ON_WAYLAND(why)                                              \
+  do {                                                                    \
+    if (platform::sdl::OnWayland()) GTEST_SKIP() << "on Wayland " << (why); \
+  } while (false)
 
 inline void PushKey(uint32_t windowId, SDL_Scancode scancode, SDL_Keycode sym, bool down = true,
                     bool repeat = false, uint16_t mod = KMOD_NONE) {

@@ -141,7 +141,9 @@ TEST_F(WindowTest, TheClientAreaStays640By480ThroughEveryModeSwitch) {
     Settle();
     ExpectClientSize(platform::Windows(), window, desktop.right - desktop.left, desktop.bottom - desktop.top,
                      "covering the desktop");
-    EXPECT_NE(SDL_GetWindowFlags(platform::sdl::WindowFromHandle(window)) & SDL_WINDOW_BORDERLESS,
+    // Borderless over the desktop; on Wayland the compositor's full screen.
+    EXPECT_NE(SDL_GetWindowFlags(platform::sdl::WindowFromHandle(window)) &
+                  (platform::sdl::OnWayland() ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_BORDERLESS),
               0u);
     const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
     EXPECT_EQ(origin.x, desktop.left);
@@ -320,6 +322,7 @@ bool XdoTool(const std::string& arguments) {
 }
 
 TEST_F(WindowTest, FocusGivenByTheXServerActivatesAndDeactivates) {
+  SKIP_ON_WAYLAND("the compositor gives the focus, not the X server");
   if (!XdoTool("version")) SKIP_OR_FAIL_WITHOUT("no xdotool");
   const platform::WindowHandle window = CreateMainWindow("nakrulen focus test main");
   ASSERT_NE(window, 0u);
@@ -409,6 +412,7 @@ TEST_F(WindowTest, TheCursorCounterClippingAndPosition) {
   platform::Cursor().ClipCursor(nullptr);
   EXPECT_EQ(SDL_GetWindowMouseRect(sdlWindow), nullptr);
 
+  SKIP_ON_WAYLAND("a client cannot move the pointer");
   SDL_WarpMouseGlobal(123, 45);
   Settle(100);
   const platform::Point cursor = platform::Cursor().GetCursorPos();
@@ -435,12 +439,6 @@ TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
     EXPECT_EQ(shown.x, 640);
     EXPECT_EQ(shown.y, 232);
   }
-  SDL_WarpMouseGlobal(origin.x + shown.x + 1, origin.y + shown.y + 1);  // within that pixel
-  Settle(100);
-  const platform::Point cursor = platform::Cursor().GetCursorPos();
-  EXPECT_EQ(cursor.x, origin.x + 320);
-  EXPECT_EQ(cursor.y, origin.y + 100);
-
   // The game's clipping rectangle (1, 1)-(639, 479) confines the cursor to the part of the
   // picture that shows it.
   const platform::Rect clip{origin.x + 1, origin.y + 1, origin.x + 639, origin.y + 479};
@@ -460,6 +458,13 @@ TEST_F(WindowTest, InFullScreenTheCursorIsInTheGamesSpace) {
     EXPECT_EQ(confined->h, 956);
   }
   platform::Cursor().ClipCursor(nullptr);
+
+  SKIP_ON_WAYLAND("a client cannot move the pointer");
+  SDL_WarpMouseGlobal(origin.x + shown.x + 1, origin.y + shown.y + 1);  // within that pixel
+  Settle(100);
+  const platform::Point cursor = platform::Cursor().GetCursorPos();
+  EXPECT_EQ(cursor.x, origin.x + 320);
+  EXPECT_EQ(cursor.y, origin.y + 100);
 }
 
 TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
@@ -479,15 +484,15 @@ TEST_F(WindowTest, WithWholeNumbersOnlyTheCursorMapsThroughThatPicture) {
   platform::sdl::SetPictureSize(sdlWindow, 640, 480);  // the game's device's back buffer
   EXPECT_EQ(platform::sdl::WindowLayout(sdlWindow), platform::sdl::LayoutFor(1000, 900, 640, 480, true));
 
+  ExpectClipConfinesTo(window, {181, 211, 638, 478});
+  platform::Cursor().ClipCursor(nullptr);
+  SKIP_ON_WAYLAND("a client cannot move the pointer");
   const platform::Point origin = platform::Windows().ClientToScreen(window, {0, 0});
   SDL_WarpMouseGlobal(origin.x + 180 + 100, origin.y + 210 + 50);
   Settle(100);
   const platform::Point cursor = platform::Cursor().GetCursorPos();
   EXPECT_EQ(cursor.x, origin.x + 100);
   EXPECT_EQ(cursor.y, origin.y + 50);
-
-  ExpectClipConfinesTo(window, {181, 211, 638, 478});
-  platform::Cursor().ClipCursor(nullptr);
 }
 
 TEST_F(WindowTest, TheClockAndTheIconOfTheClass) {

@@ -2,18 +2,28 @@
 # The real game under Xvfb, driven with real key events: the screen-mode dialog, the main
 # window and its frames, the title over the veiled sea, Space into a game, the submarine
 # steered and firing, the start and launch sounds on SDL's disk audio output, F to full
-# screen and back, Escape; and a second run that chooses EXIT.
+# screen and back, Escape; and a second run that chooses EXIT. With NAKRULEN_E2E_WAYLAND=1
+# (e2e_wayland.sh) all of it on Wayland, under Weston nested in the Xvfb (lib_weston.sh).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 source tests/scripts/lib_xvfb.sh
 
 make_work
-start_xvfb 1280x1024x24
+wayland=${NAKRULEN_E2E_WAYLAND:-}
+if [ -n "$wayland" ]; then
+  source tests/scripts/lib_weston.sh
+  start_xvfb "$(weston_screen 1280x1024)"
+  start_weston 1280x1024 "$work/weston" || fail "Weston did not start"
+  helper_pids+=("$WESTON_PID")
+else
+  start_xvfb 1280x1024x24
+fi
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 echo "-- run 1: START in window mode"
-"$build/nakrulen" >"$work/run1.log" 2>&1 &
+game_log=$work/run1.log  # lib_weston.sh's focus reads it
+"$build/nakrulen" >"$game_log" 2>&1 &
 GAME_PID=$!
 start_from_dialog "run 1"
 read -r width height < <(window_size "$main")
@@ -99,9 +109,22 @@ wait_until "$patience" shows_submarine "$main" "$work/play-start.png" ||
 after=$before
 hold_key_until "$main" Up shows_submarine_moved "$main" "$before" "$work/play-moved.png" ||
   fail "the submarine did not move ($before yellow pixels, then $after)"
+# Whether a press of Z (held a tenth of a second: a few steps) shows torpedoes. Under Weston
+# a screenshot takes long enough for a pair held for to be gone from the field before it is
+# seen: there each new press fires a new pair, seen soon after it.
+press_z_shows_torpedoes() {
+  xdotool keydown z
+  sleep 0.1
+  xdotool keyup z
+  shows_torpedoes "$main" "$work/play-fired.png"
+}
 torpedo_pixels=0
-hold_key_until "$main" z shows_torpedoes "$main" "$work/play-fired.png" ||
-  fail "no torpedoes after Z ($torpedo_pixels pixels)"
+if [ -n "$wayland" ]; then
+  focus "$main"
+  wait_until "$patience" press_z_shows_torpedoes
+else
+  hold_key_until "$main" z shows_torpedoes "$main" "$work/play-fired.png"
+fi || fail "no torpedoes after Z ($torpedo_pixels pixels)"
 
 # The disk audio: silence through the title, then the chime (0.2 s) at Space, and the
 # launch whoosh (0.3 s, alone at its peak) after it. SDL's disk driver writes ahead of the
@@ -128,7 +151,10 @@ is_centred_window() {
   local width height x y
   read_geometry "$1"
   read -r width height x y <<<"$geometry"
-  [ "$width $height" = "640 480" ] && [ $((x - 320)) -ge -20 ] && [ $((x - 320)) -le 20 ] &&
+  [ "$width $height" = "640 480" ] || return 1
+  # A Wayland window cannot place itself: the compositor does.
+  [ -n "$wayland" ] && return 0
+  [ $((x - 320)) -ge -20 ] && [ $((x - 320)) -le 20 ] &&
     [ $((y - 272)) -ge -40 ] && [ $((y - 272)) -le 40 ]
 }
 
@@ -145,7 +171,8 @@ wait_game_end 1 || fail "Escape did not end the game within a second"
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after Escape"
 
 echo "-- run 2: EXIT"
-"$build/nakrulen" >"$work/run2.log" 2>&1 &
+game_log=$work/run2.log
+"$build/nakrulen" >"$game_log" 2>&1 &
 GAME_PID=$!
 dialog=$(wait_window "$dialog_title") || fail "the screen-mode dialog did not appear"
 press_keys "$dialog" Tab space

@@ -24,10 +24,13 @@ GAME_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libsdl2-ttf-dev libfontconf
                libx11-dev fonts-ipafont-gothic)
 # What the tests need on top of that (openbox: the window and dialog tests run once more
 # under a window manager; python3: its cp932 codec is what Shift-JIS texts are checked
-# against; shellcheck: every shell script of the tree is checked with it).
+# against; shellcheck: every shell script of the tree is checked with it; weston: the game
+# on Wayland, nested in Xvfb; pulseaudio, pulseaudio-utils: the game heard through a real
+# sound server).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xauth xdotool x11-utils procps imagemagick sox desktop-file-utils
-               appstream groff-base openbox python3 shellcheck)
+               appstream groff-base openbox python3 shellcheck weston pulseaudio
+               pulseaudio-utils)
 # What tools/scripts/build-deb.sh needs to build and check the Debian package (on top of the
 # build dependencies that debian/control lists, which it installs with apt-get build-dep).
 DEB_BUILD_PACKAGES=(build-essential dpkg-dev debhelper lintian)

@@ -4,9 +4,30 @@
 
 #include <algorithm>
 
+#include "platform/sdl/window/compositor.h"
 #include "platform/sdl/window/window_layout.h"
 
 namespace platform::sdl {
+
+namespace {
+
+// The pointer on the screen. Wayland tells a client where the pointer is only within its
+// windows: there, its place in the window under it, on the screen where SDL has that window.
+void PointerOnScreen(int& x, int& y) {
+  if (!OnWayland()) {
+    SDL_GetGlobalMouseState(&x, &y);
+    return;
+  }
+  SDL_GetMouseState(&x, &y);
+  if (SDL_Window* under = SDL_GetMouseFocus()) {
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(under, &left, &top);
+    x += left;
+    y += top;
+  }
+}
+
+}  // namespace
 
 int32_t SdlCursor::ShowCursor(bool show) {
   if (show ? counter_ < INT32_MAX : counter_ > INT32_MIN) counter_ += show ? 1 : -1;
@@ -62,7 +83,7 @@ void SdlCursor::ClipCursor(const Rect* rect) {
 Point SdlCursor::GetCursorPos() {
   if (!video_) return Point{};
   int x = 0, y = 0;
-  SDL_GetGlobalMouseState(&x, &y);
+  PointerOnScreen(x, y);
   SDL_Window* window = nullptr;
   PresentLayout layout;
   if (!MainLayout(window, layout)) return Point{x, y};

@@ -5,6 +5,7 @@
 
 #include "platform/sdl/text/messages.h"
 #include "platform/sdl/text/text.h"
+#include "platform/sdl/window/compositor.h"
 
 namespace platform::sdl {
 
@@ -16,7 +17,7 @@ DialogWindow::~DialogWindow() {
     if (SDL_Window* before = SDL_GetWindowFromID(focusBefore_);
         before != nullptr && before != window_)
       SDL_SetWindowInputFocus(before);
-    SDL_DestroyWindow(window_);
+    RetireWindow(window_);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/graphics/renderer_choice.h"
 #include "platform/sdl/graphics/sdl_graphics.h"
+#include "platform/sdl/window/compositor.h"
 #include "platform/sdl/window/window_layout.h"
 
 namespace platform::sdl {
@@ -51,14 +52,26 @@ bool BackBufferSize(const PresentParameters& parameters, int& width, int& height
 
 SdlDevice* SdlDevice::CreateWindowed(SDL_Window* window, bool accelerated, int width, int height,
                                      RendererChoice renderer) {
+  SdlDevice* device = CreateDevice(window, accelerated, width, height, renderer);
+  if (device != nullptr && OnWayland()) {
+    // The window is on screen only once it has a picture, and gets the keyboard focus (the
+    // game's activation) only then: before that, no step would ever run to show one.
+    device->Clear(0, nullptr, ClearTarget, 0xFF000000u, 1.0f, 0);
+    device->Present();
+  }
+  return device;
+}
+
+SdlDevice* SdlDevice::CreateDevice(SDL_Window* window, bool accelerated, int width, int height,
+                                   RendererChoice renderer) {
   if (!accelerated || renderer == RendererChoice::Software)
     return CreateSoftwareWindowed(window, width, height);
   SDL_Renderer* accelerator = CreateAcceleratedRenderer(window);
   if (accelerator == nullptr) return nullptr;
   if (renderer == RendererChoice::Automatic && DrawsWithSoftwareGl(accelerator)) {
-    // The GL draws on the CPU: our own rasteriser does the same work for far less, where the
-    // window has a surface to show its frames in. Where it has none (a video driver without
-    // a framebuffer of its own), the GL it is after all.
+    // The GL draws on the CPU: our own rasteriser does the same work for far less, shown in
+    // the window's surface or, where it has none, through a texture of a renderer of the
+    // window. Where neither can be had, the GL it is after all.
     SDL_DestroyRenderer(accelerator);
     if (SdlDevice* software = CreateSoftwareWindowed(window, width, height)) return software;
     accelerator = CreateAcceleratedRenderer(window);
@@ -82,16 +95,17 @@ SdlDevice* SdlDevice::CreateSoftwareWindowed(SDL_Window* window, int width, int 
   // The window's surface must not be put on screen through OpenGL: far more CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* shown = WindowSurface(window);
-  if (shown == nullptr) return nullptr;
   // In the window's own 32-bit layout where it has one, so that showing a frame is a plain
-  // copy, not a per-pixel format conversion.
-  SdlDevice* device = CreateOffscreen(width, height,
-                                      shown->format->format == SDL_PIXELFORMAT_RGB888
-                                          ? SDL_PIXELFORMAT_RGB888
-                                          : SDL_PIXELFORMAT_ARGB8888);
-  if (device != nullptr) {
-    device->window_ = window;
-    device->SetSize(width, height);  // the window learns it
+  // copy, not a per-pixel format conversion; a texture takes ARGB.
+  const bool rgb = shown != nullptr && shown->format->format == SDL_PIXELFORMAT_RGB888;
+  SdlDevice* device =
+      CreateOffscreen(width, height, rgb ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+  if (device == nullptr) return nullptr;
+  device->window_ = window;
+  device->SetSize(width, height);  // the window learns it
+  if (shown == nullptr && !device->OpenShownTexture()) {
+    device->Release();
+    return nullptr;
   }
   return device;
 }
@@ -143,6 +157,7 @@ SdlDevice::~SdlDevice() {
   looks_.Clear();
   DropTargets();
   DropSurface();
+  DropShownTexture();
   if (converted_ != nullptr) SDL_FreeSurface(converted_);
   auto& live = LiveDevices();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -205,6 +220,7 @@ void SdlDevice::MarkLost() {
 void SdlDevice::DetachFromWindow() {
   if (window_ == nullptr) return;
   if (software_) {  // draws on into its own surface, shows it nowhere
+    DropShownTexture();
     window_ = nullptr;
     return;
   }

@@ -6,6 +6,7 @@
 //   device.cpp          making and releasing a device, its targets, loss and reset
 //   device_states.cpp   render and texture-stage states, scenes, clearing, the draw call
 //   device_present.cpp  the present into the window (its surface, or the renderer)
+//   device_present_texture.cpp  the software devices' present where the window has no surface
 //   quads.cpp           the quads of a draw: SDL copies, fills and geometry
 //   software_blits.cpp  our own fills and copies on the software devices, as draws to record
 //   raster.cpp          our own turned quads on the software devices
@@ -68,10 +69,13 @@ SDL_Surface* WindowSurface(SDL_Window* window);
 class SdlDevice final : public gfx::Device {
  public:
   // A device presenting into window: accelerated, an SDL_Renderer of the window drawing
-  // into a target texture of width x height, unless the renderer choice says otherwise (and
-  // the window has a surface for the software device); otherwise a software device whose
-  // back buffer is copied into the window's surface. Either shows the back buffer as the
-  // window's layout places it (window_layout.h), and tells the window its size.
+  // into a target texture of width x height, unless the renderer choice says otherwise;
+  // otherwise a software device whose back buffer is copied into the window's surface, or
+  // where the window has none (a video driver without a framebuffer of its own, as
+  // Wayland's), into a streaming texture of a renderer of the window. Either shows the back
+  // buffer as the window's layout places it (window_layout.h), and tells the window its size.
+  // Where a window is on screen only once it has a picture (compositor.h), the device shows
+  // a black one at once.
   static SdlDevice* CreateWindowed(SDL_Window* window, bool accelerated, int width, int height,
                                    RendererChoice renderer);
   // A device drawing with the software renderer into a width x height surface of its own,
@@ -143,6 +147,9 @@ class SdlDevice final : public gfx::Device {
   enum class LostState { Usable, Lost, NotReset };
   SdlDevice() = default;
   ~SdlDevice() override;
+  // CreateWindowed's device, not yet shown.
+  static SdlDevice* CreateDevice(SDL_Window* window, bool accelerated, int width, int height,
+                                 RendererChoice renderer);
   static SdlDevice* CreateSoftwareWindowed(SDL_Window* window, int width, int height);
   // The software devices' surface and renderer, of the back buffer's size and this format.
   bool CreateSurface(uint32_t format);
@@ -160,6 +167,11 @@ class SdlDevice final : public gfx::Device {
   // through its renderer.
   Result PresentToSurface();
   Result PresentWithRenderer();
+  // The software devices' present through a streaming texture of a renderer of the window
+  // (device_present_texture.cpp): made, shown, dropped with the window.
+  bool OpenShownTexture();
+  Result PresentToTexture();
+  void DropShownTexture();
   // The changed rows of the back buffer into the window's surface, as the layout places them;
   // the window's rectangles written are left in rects (the present sends the one around them).
   bool WriteChangedRows(SDL_Surface* shown, const PresentLayout& layout,
@@ -211,6 +223,10 @@ class SdlDevice final : public gfx::Device {
   ChangedRows scaledRows_;    // of the scaled picture, written by this present
   std::vector<SDL_Rect> presentRects_;
   SDL_Surface* converted_ = nullptr;  // the scaled picture, for a window surface of another format
+  // Where the window has no surface: the window's renderer and the streaming texture of the
+  // scaled picture (its size the layout's).
+  SDL_Renderer* shownRenderer_ = nullptr;
+  SDL_Texture* shownTexture_ = nullptr;
   bool software_ = true;
   LostState lost_ = LostState::Usable;
   bool inScene_ = false;

@@ -1,5 +1,6 @@
 // The present of a device into its window: the software devices copy (or scale) the rows of
-// their back buffer that changed into the window's surface and send those, the accelerated one
+// their back buffer that changed into the window's surface and send those (or where it has
+// none, the whole picture into a texture: device_present_texture.cpp), the accelerated one
 // draws its target texture with the renderer; either as the window's layout places the picture.
 #include <SDL.h>
 
@@ -33,7 +34,7 @@ Result SdlDevice::Present() {
     SDL_RenderFlush(renderer_);
     if (window_ == nullptr) return Ok;
     if (target::ShowsFrameItself(window_, surface_)) return Ok;  // a browser's canvas
-    return PresentToSurface();
+    return shownRenderer_ != nullptr ? PresentToTexture() : PresentToSurface();
   }
   return PresentWithRenderer();
 }

@@ -2,9 +2,9 @@
 // is itself a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as in a virtual
 // machine or under Xvfb) spends far more CPU on a frame than our own software rasteriser
 // does, so there the device draws into a surface of its own and shows it in the window
-// (where the window has a surface to show it in: not on video drivers without a framebuffer
-// of their own, such as Wayland's and KMSDRM's, since SDL is told not to make one through
-// OpenGL; there the GL draws after all). A user picks another through an environment
+// (in the window's surface, or where the video driver has no framebuffer of its own, as
+// Wayland's, through a streaming texture of a renderer of the window; only where neither can
+// be had does the GL draw after all). A user picks another through an environment
 // variable that the program names (the platform's options): "gl" keeps the GL path all the
 // same, "software" never tries it.
 #pragma once

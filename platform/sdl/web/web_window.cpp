@@ -15,6 +15,7 @@
 
 namespace platform::sdl::target {
 
+void ChooseWindowDecorations() {}  // a canvas has none
 void VideoStarting() {}  // no X server in a browser
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/bmp.h"
 #include "platform/sdl/target.h"
 #include "platform/sdl/text/text.h"
+#include "platform/sdl/window/compositor.h"
 #include "platform/sdl/window/window_layout.h"
 #include "platform/sdl/window/window_registry.h"
 
@@ -46,7 +47,8 @@ WindowSystem::WindowSystem(bool videoAvailable, bool wholeNumbersOnly,
 }
 
 WindowSystem::~WindowSystem() {
-  for (auto& [handle, record] : windows_) SDL_DestroyWindow(record.window);
+  for (auto& [handle, record] : windows_) RetireWindow(record.window);
+  DestroyRetiredWindows();
   for (SDL_Surface* icon : icons_) SDL_FreeSurface(icon);
   if (current_ == this) current_ = nullptr;
 }
@@ -179,18 +181,24 @@ void WindowSystem::SetWindowPos(WindowHandle window, int32_t x, int32_t y, int32
     if (show) Show(*record);
     return;
   }
-  if (coversDesktop) {
+  if (coversDesktop && OnWayland()) {
+    // A Wayland window cannot cover the screen by its size and place: it asks the compositor
+    // to show it full screen.
+    SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (coversDesktop) {
     // A borderless window over the whole desktop: what a bare popup of desktop size is.
     // (SDL's desktop full screen needs a window manager to carry it out.)
     SetBordered(sdlWindow, false);
     SDL_SetWindowSize(sdlWindow, desktop.right - desktop.left, desktop.bottom - desktop.top);
     SDL_SetWindowPosition(sdlWindow, desktop.left, desktop.top);
   } else {
+    SDL_SetWindowFullscreen(sdlWindow, 0);  // the compositor's full screen, where it was asked
     const Frame frame = framed ? frame_ : Frame{};
     SetBordered(sdlWindow, framed);
     SDL_SetWindowSize(
         sdlWindow, ClampToInt32(std::max<int64_t>(1, int64_t{width} - frame.left - frame.right)),
         ClampToInt32(std::max<int64_t>(1, int64_t{height} - frame.top - frame.bottom)));
+    // (A Wayland window is placed by the compositor: SDL only notes the place.)
     SDL_SetWindowPosition(sdlWindow, ClampToInt32(int64_t{x} + frame.left),
                           ClampToInt32(int64_t{y} + frame.top));
   }
