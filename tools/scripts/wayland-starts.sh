@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real game N times (default 100) on Wayland, under Weston nested in an Xvfb of its
 # own, through each way out: EXIT in the dialog; START then Escape; START, F (full screen),
-# Escape; and with the software device and no sprite sheet, START, the message box that says
+# Escape; and with the software device and an empty sprite sheet, START, the message box that says
 # so, OK, Escape. Prints each way's count of runs and of exit statuses other than 0 (a crash
 # is one), and fails when there is any.
 #
@@ -18,10 +18,11 @@ export SDL_AUDIODRIVER=dummy  # no sound server needed
 start_xvfb "$(weston_screen 1280x1024)"
 start_weston 1280x1024 "$work/weston" || fail "Weston did not start"
 helper_pids+=("$WESTON_PID")
-# A data folder without the sprite sheet: the game says so in a message box and plays on.
+# A data folder whose sprite sheet is empty: the game says so in a message box and plays on.
+# (Without any sheet the folder would be passed over for the build's own.)
 mkdir -p "$work/no-sheet"
 cp -r res "$work/no-sheet/res"
-rm "$work/no-sheet/res/image.bmp"
+: >"$work/no-sheet/res/image.bmp"
 
 # shellcheck disable=SC2317  # called through wait_until
 is_full_screen() { [ "$(window_size main)" = "1280 1024" ]; }
