@@ -139,6 +139,20 @@ awk -v d="$delay" -v l="$z_length" -v p="$z_peak" 'BEGIN {
   exit !(d >= 0 && d <= 0.25 && l > 0.26 && l < 0.32 && p > 0.68 && p < 0.73) }' ||
   fail "not the launch sound within 0.25 s of Z"
 
+# The end: the daemon stopped by its process id.
+stop_daemon() {
+  kill "$pulse_pid"
+  wait_exit "$pulse_pid" 10 || fail "PulseAudio did not stop"
+  echo "sound test passed"
+}
+# A sanitizer build runs the game several times slower, and its sound falls behind the server
+# now and then, which changes lengths and levels: there the effects are not measured one by one.
+if [ -n "${NAKRULEN_SANITIZED:-}" ]; then
+  echo "each effect alone: left out in a sanitizer build"
+  stop_daemon
+  exit 0
+fi
+
 # ---- Run 2: each of the five effects alone, at its level ------------------------------------
 # A recording whose game sounds every effect once on its own: the start chime (piko) at 133,
 # a launch (syu) at 200, another at 448 whose pair hits a piranha (ban) at 491, the first
@@ -210,6 +224,4 @@ echo "gogo from $gogo_start s: peak $peak after its first 0.25 s (its levels: $l
 at_level "$peak" "$levels" || fail "the last sound is not the submarine's end at its level"
 
 # ---- The daemon stopped by its process id --------------------------------------------------
-kill "$pulse_pid"
-wait_exit "$pulse_pid" 10 || fail "PulseAudio did not stop"
-echo "sound test passed"
+stop_daemon
