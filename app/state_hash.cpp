@@ -1,6 +1,6 @@
 #include "app/state_hash.h"
 
-#include <bit>
+#include <cstring>
 #include <type_traits>
 
 #include "game/object_pool.h"
@@ -20,7 +20,9 @@ class Fnv1a {
   void Add(T value) {
     static_assert(std::is_integral_v<T> || std::is_same_v<T, float>);
     if constexpr (std::is_same_v<T, float>) {
-      Add(std::bit_cast<uint32_t>(value));
+      uint32_t bits;  // the float's bits (the browser's C++ library has no std::bit_cast)
+      std::memcpy(&bits, &value, sizeof bits);
+      Add(bits);
     } else {
       using Unsigned = std::make_unsigned_t<T>;
       auto bits = static_cast<Unsigned>(value);
