@@ -2,7 +2,8 @@
 // address (?demo=, a file of the site) plays to its end with every check holding, its last
 // frame the desktop replay tool's and as many steps as it recorded; a recording chosen from
 // the disk that was edited goes out of step at its first check after the edit; the example of
-// the page's data plays; an address that is not a recording, or is another site's, is said so.
+// the page's data plays, and a game after it is the plain page's; an address that is not a
+// recording, or is another site's, is said so.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -88,6 +89,12 @@ async function exampleSession(browser, url) {
   const said = await page.waitFor(endNotice, 10, 'the example\'s end');
   check(/--play-demo \/demos\/example\.txt/.test(args) && said === 'The recording was stopped before its end.',
     '"Watch an example game" plays the example of the page\'s data, and Escape stops it', `${args}: ${said}`);
+  // Another game from here is the plain page's, not the recording again.
+  await page.evaluate('document.getElementById("restart").click()');
+  await sleep(1000);
+  await waitForDialogAgain(page, 'the plain page\'s dialog');
+  const again = await page.evaluate('location.search + " " + Module.arguments.join(" ")');
+  check(again === ' --low-cpu --frame-stats', 'Play again after a recording plays a game', again);
   await page.send('Page.close');
 }
 
