@@ -4,8 +4,6 @@
 // writes for its game.
 #include <regex>
 
-#include "app/resources.h"
-#include "input/input_script.h"
 #include "tests/demo/demo_session.h"
 
 namespace demo_test {
@@ -32,35 +30,12 @@ Session PlayDemo(const std::string& file) {
   return RunSession(options, 1, [](MemoryPlatform&, int64_t) {});
 }
 
-// Records the game of a script (its seed and its keys) with --record, the steps run back to
-// back as the replay tool runs them; the recording's text.
+// Records the game of a script (its seed and its keys) with --record; the recording's text.
 std::string Record(const inputscript::InputScript& game, const testsupport::ScratchDir& folder) {
-  ResetGameGlobals();
-  std::memset(&ObjectPool, 0, sizeof ObjectPool);  // as a fresh process has it
-  gameOptions = {};
-  gameOptions.recordFile = folder.File("recorded.txt");
-  MemoryPlatform mem;
-  mem.SetRecording(false);
-  mem.clock.SetCalendarTime(static_cast<std::time_t>(*game.seed));
-  mem.dialogs.SetScript({IdStart});
-  platform::Install(mem.Services());
-  std::string error;
-  EXPECT_TRUE(StartDemo(gameOptions, error)) << error;
-  EXPECT_TRUE(StartUp());
-  mem.windows.PostActivate(true);
-  for (platform::Message message; mem.windows.PeekMessage(message);)
-    mem.windows.DispatchMessage(message);
-  appActive = true;
-  inputscript::KeySchedule keys(game.changes);
-  for (int64_t step = 1; step <= game.LastStep(); ++step) {
-    mem.input.SetKeys(keys.KeysFor(step));
-    RunStep();
-    EXPECT_TRUE(DemoStepRan());
-  }
-  EXPECT_TRUE(FinishDemo(error)) << error;
-  Shutdown();
-  platform::Uninstall();
-  return ReadFile(gameOptions.recordFile);
+  GameOptions options;
+  options.recordFile = folder.File("recorded.txt");
+  EXPECT_EQ(RunHeadless(options, *game.seed, game.LastStep(), game), game.LastStep());
+  return ReadFile(options.recordFile);
 }
 
 class ShippedDemo : public ::testing::Test {
