@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "app/cli/command_line.h"
+#include "app/state_hash.h"
 #include "input/input.h"
 #include "input/input_script.h"
 #include "platform/platform.h"
@@ -33,6 +35,7 @@ struct Recording {
   std::string name;
   int64_t steps = 0;     // steps run so far
   int64_t lastLine = 0;  // the step of the last line written
+  int64_t lastCheck = 0; // the step of the last check line written
   inputscript::KeyState held{};  // what the last line holds
   bool paused = false;   // the pause has been noted
   size_t written = 0;    // bytes in the file
@@ -45,11 +48,13 @@ Recording recording;
 struct Playback {
   inputscript::InputScript script;
   std::optional<inputscript::KeySchedule> schedule;
+  std::optional<StepChecks> checks;
   int64_t steps = 0;  // steps run so far
 };
 Playback playback;
 
 void ForgetPlayback() {
+  playback.checks.reset();
   playback.schedule.reset();
   playback.script = {};
   playback.steps = 0;
@@ -125,6 +130,26 @@ void RecordKeys(uint8_t keys[256]) {
   if (!inputscript::SameKeys(state, recording.held)) WriteKeys(recording.steps, state);
 }
 
+// After every CheckInterval steps the hash of the game's state, which playback compares.
+void RecordCheck() {
+  if (recording.stopped || recording.steps % inputscript::CheckInterval != 0 ||
+      recording.steps == recording.lastCheck)
+    return;
+  recording.lastCheck = recording.steps;
+  WriteNote(recording.line, inputscript::WriteCheckLine(recording.steps, GameStateHash(),
+                                                        recording.line));
+}
+
+// After a played step: false, said on one line, when it is not the step the recording made.
+bool PlayedStepHolds() {
+  if (playback.checks->Hold(playback.steps)) return true;
+  std::fprintf(stderr, "nakrulen: %s\n",
+               platform::Printable(OutOfStepMessage(playback.steps, playback.script.recordedBy))
+                   .c_str());
+  std::fflush(stderr);
+  return false;
+}
+
 void PlayKeys(uint8_t keys[256]) {
   ++playback.steps;
   const inputscript::KeyState& state = playback.schedule->KeysFor(playback.steps);
@@ -166,6 +191,7 @@ bool StartPlayback(const std::string& name, std::string& error) {
     return false;
   }
   playback.schedule.emplace(playback.script.changes);
+  playback.checks.emplace(playback.script.checks);
   demoMode = DemoMode::Play;
   keyStateHook = PlayKeys;
   return true;
@@ -186,12 +212,20 @@ uint32_t DemoSeed(uint32_t drawn) {
   if (demoMode == DemoMode::Record) {
     char line[32];
     WriteNote(line, static_cast<size_t>(std::snprintf(line, sizeof line, "# seed: %u\n", drawn)));
+    WriteNote(recording.line, inputscript::WriteVersionLine(cli::Version(), inputscript::DemoFormat,
+                                                            recording.line));
   }
   return drawn;
 }
 
 bool DemoStepRan() {
-  if (demoMode != DemoMode::Play || playback.steps < playback.script.LastStep()) return true;
+  if (demoMode == DemoMode::Record) RecordCheck();
+  if (demoMode != DemoMode::Play) return true;
+  if (!PlayedStepHolds()) {
+    platform::Windows().PostQuitMessage(OutOfStepStatus);
+    return false;
+  }
+  if (playback.steps < playback.script.LastStep()) return true;
   platform::Windows().PostQuitMessage(0);
   return false;
 }
@@ -242,6 +276,6 @@ void ResetDemoState() {
 bool DemoStateAtStart() {
   static const Recording fresh;
   return demoMode == DemoMode::None && recordingBytes == inputscript::MaxScriptBytes &&
-         !recordingFile.IsOpen() && recording == fresh && !playback.schedule &&
+         !recordingFile.IsOpen() && recording == fresh && !playback.schedule && !playback.checks &&
          !playback.script.seed && playback.script.changes.empty() && playback.steps == 0;
 }

@@ -20,8 +20,11 @@ bool StartDemo(const GameOptions& options, std::string& error);
 // writes it down.
 uint32_t DemoSeed(uint32_t drawn);
 
-// The frame loop tells of every step run. False when a played demo has run its last step:
-// the quit message has been posted, and no further step may run.
+// The frame loop tells of every step run. A recording writes its check line every
+// CheckInterval steps (input/input_script.h); a played demo compares it. False when a played
+// demo has run its last step (the quit message has been posted with status 0) or has gone
+// out of step (said on one line, the quit message posted with OutOfStepStatus of
+// app/state_hash.h): no further step may run.
 bool DemoStepRan();
 // The frame loop takes no steps while the application is inactive: a recording notes the
 // pause, once.

@@ -1,5 +1,6 @@
 #include "input/input_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,11 @@ namespace {
 namespace key = platform::key;
 
 constexpr char kSeedWord[] = "seed:";
+constexpr char kGameWord[] = "nakrulen";
+constexpr char kFormatWord[] = "demo";
+constexpr char kCheckWord[] = "check";
+constexpr size_t kHashDigits = 16;
+constexpr size_t kLongestVersion = 64;
 
 // A UTF-8 byte-order mark, which some editors put at the start of a file (bytes, not a text:
 // the game's literals are Shift-JIS).
@@ -148,6 +154,77 @@ bool ParseKeyLine(std::string_view line, int lineNumber, int64_t lastStep,
   return true;
 }
 
+// The text after the '#' of a line that is a comment from its start; nothing otherwise.
+std::optional<std::string_view> WholeLineComment(std::string_view line) {
+  size_t at = 0;
+  while (at < line.size() && IsSpace(line[at])) ++at;
+  if (at == line.size() || line[at] != '#') return std::nullopt;
+  return line.substr(at + 1);
+}
+
+bool ParseHash(std::string_view text, uint64_t& hash) {
+  if (text.size() != kHashDigits) return false;
+  hash = 0;
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (!std::isxdigit(u)) return false;
+    hash = hash << 4 | static_cast<uint64_t>(std::isdigit(u) ? u - '0' : std::tolower(u) - 'a' + 10);
+  }
+  return true;
+}
+
+// "# nakrulen VERSION demo N" (the comment's text after the '#'): nothing when it is not
+// one, which leaves it a comment like any other.
+std::optional<RecordedBy> ParseVersionLine(std::string_view comment) {
+  size_t at = 0;
+  if (NextWord(comment, at) != kGameWord) return std::nullopt;
+  const std::string_view version = NextWord(comment, at);
+  uint64_t format = 0;
+  if (version.empty() || version.size() > kLongestVersion ||
+      version.find('#') != std::string_view::npos || NextWord(comment, at) != kFormatWord ||
+      !ParseNumber(NextWord(comment, at), 0xFFFFFFFFu, format) || !NextWord(comment, at).empty())
+    return std::nullopt;
+  for (const char c : version)
+    if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F) return std::nullopt;
+  return RecordedBy{std::string(version), format};
+}
+
+// A comment that begins with the word "check" is a check line, and must be a whole one.
+bool ParseCheckLine(std::string_view comment, int lineNumber, const std::vector<Check>& checks,
+                    std::optional<Check>& check, std::string& error) {
+  size_t at = 0;
+  if (NextWord(comment, at) != kCheckWord) return true;
+  uint64_t step = 0, hash = 0;
+  if (!ParseNumber(NextWord(comment, at), static_cast<uint64_t>(MaxStep), step) || step < 1 ||
+      !ParseHash(NextWord(comment, at), hash) || !NextWord(comment, at).empty()) {
+    error = LineError(lineNumber, "a check line is \"# check STEP HASH\": a step from 1 to " +
+                                      std::to_string(MaxStep) + " and 16 hex digits");
+    return false;
+  }
+  if (!checks.empty() && static_cast<int64_t>(step) <= checks.back().step) {
+    error = LineError(lineNumber, "the check of step " + std::to_string(step) +
+                                      " does not come after the check of step " +
+                                      std::to_string(checks.back().step));
+    return false;
+  }
+  check = Check{static_cast<int64_t>(step), hash};
+  return true;
+}
+
+// A line that is a comment from its start: the version line (the second, after a seed line),
+// a check line, or nothing.
+bool ParseNoteLine(std::string_view comment, int lineNumber, InputScript& script,
+                   std::string& error) {
+  if (lineNumber == 2 && script.seed) {
+    script.recordedBy = ParseVersionLine(comment);
+    if (script.recordedBy) return true;
+  }
+  std::optional<Check> check;
+  if (!ParseCheckLine(comment, lineNumber, script.checks, check, error)) return false;
+  if (check) script.checks.push_back(*check);
+  return true;
+}
+
 }  // namespace
 
 HeldKeys HeldKeys::Of(const KeyState& keys) {
@@ -200,6 +277,10 @@ bool ParseInputScript(std::string_view text, InputScript& script, std::string& e
     std::string_view line = text.substr(at, lineEnd - at);
     at = lineEnd + 1;
     ++lineNumber;
+    if (const std::optional<std::string_view> comment = WholeLineComment(line)) {
+      if (!ParseNoteLine(*comment, lineNumber, script, error)) return false;
+      continue;
+    }
     line = line.substr(0, line.find('#'));
     std::optional<KeyChange> change;
     if (!ParseKeyLine(line, lineNumber, script.LastStep(), change, error)) return false;
@@ -210,10 +291,23 @@ bool ParseInputScript(std::string_view text, InputScript& script, std::string& e
 
 std::string WriteInputScript(const InputScript& script) {
   std::string text;
-  if (script.seed) text = "# seed: " + std::to_string(*script.seed) + "\n";
   char line[MaxKeyLine + 1];
-  for (const KeyChange& change : script.changes)
+  if (script.seed) {
+    text = "# seed: " + std::to_string(*script.seed) + "\n";
+    if (script.recordedBy)
+      text.append(line, WriteVersionLine(script.recordedBy->version, script.recordedBy->format,
+                                         line));
+  }
+  size_t check = 0;
+  const auto writeChecksBefore = [&](int64_t step) {
+    for (; check < script.checks.size() && script.checks[check].step < step; ++check)
+      text.append(line, WriteCheckLine(script.checks[check].step, script.checks[check].hash, line));
+  };
+  for (const KeyChange& change : script.changes) {
+    writeChecksBefore(change.step);
     text.append(line, WriteKeyLine(change.step, change.keys.State(), line));
+  }
+  writeChecksBefore(MaxStep + 1);
   return text;
 }
 
@@ -255,6 +349,19 @@ size_t WriteKeyLine(int64_t step, const KeyState& keys, char* out) {
   out[length++] = '\n';
   out[length] = '\0';
   return static_cast<size_t>(length);
+}
+
+size_t WriteCheckLine(int64_t step, uint64_t hash, char* out) {
+  return static_cast<size_t>(std::snprintf(out, MaxNoteLine, "# check %lld %016llx\n",
+                                           static_cast<long long>(step),
+                                           static_cast<unsigned long long>(hash)));
+}
+
+size_t WriteVersionLine(std::string_view version, uint64_t format, char* out) {
+  const int shown = static_cast<int>(std::min(version.size(), kLongestVersion));
+  return static_cast<size_t>(std::snprintf(out, MaxNoteLine, "# %s %.*s %s %llu\n", kGameWord,
+                                           shown, version.data(), kFormatWord,
+                                           static_cast<unsigned long long>(format)));
 }
 
 bool SameKeys(const KeyState& a, const KeyState& b) {

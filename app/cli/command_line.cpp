@@ -13,6 +13,8 @@
 
 namespace cli {
 
+std::string_view Version() { return NAKRULEN_VERSION; }
+
 namespace {
 
 constexpr size_t kHelpColumn = 22;  // where the help of an option starts

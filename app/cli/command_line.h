@@ -18,6 +18,9 @@
 
 namespace cli {
 
+// The project's version, as --version says it ("1.1.0").
+std::string_view Version();
+
 // The exit status of a command line the program cannot run with.
 constexpr int BadUseStatus = 2;
 

@@ -1,5 +1,6 @@
 // The game's program entry: the real platform over SDL, then the game's own entry point.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -73,7 +74,9 @@ int RunProgram(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return RunProgram(argc, argv);
+    // Said with exit, not returned: in the browser a main that has slept (yielded to the page)
+    // returns into nothing, and the page would be told status 0 whatever it was.
+    std::exit(RunProgram(argc, argv));
   } catch (const std::bad_alloc&) {
     // Before the platform is there to show a box, or after it has gone.
     std::fprintf(stderr, "nakrulen: Error: %s\n", kOutOfMemoryText);

@@ -16,7 +16,9 @@
 #include "app/app.h"
 #include "app/demo.h"
 #include "app/options.h"
+#include "app/resources.h"
 #include "game/object_pool.h"
+#include "input/input_script.h"
 #include "input/input.h"
 #include "platform/memory/memory_platform.h"
 #include "scenes/backdrop.h"
@@ -160,6 +162,44 @@ inline Session RunSession(const GameOptions& options, std::time_t calendar, cons
   if (!FinishDemo(error)) ADD_FAILURE() << error;
   platform::Uninstall();
   return session;
+}
+
+// Runs the game with these options (a demo to record or to play) as the replay tool runs it:
+// START in window mode, the application active from the first step, the steps back to back,
+// the clock's calendar time (the seed a recording draws) `seed`. Each step holds the keys of
+// `keys`, and `stepping` is told of each step's start (true) and end (false). It ends after
+// `steps` steps or when the demo ends the game; the steps run.
+inline int64_t RunHeadless(const GameOptions& options, uint32_t seed, int64_t steps,
+                           const inputscript::InputScript& keys,
+                           const std::function<void(bool)>& stepping = [](bool) {}) {
+  ResetGameGlobals();
+  std::memset(&ObjectPool, 0, sizeof ObjectPool);  // as a fresh process has it
+  gameOptions = options;
+  MemoryPlatform mem;
+  mem.SetRecording(false);
+  mem.clock.SetCalendarTime(static_cast<std::time_t>(seed));
+  mem.dialogs.SetScript({IdStart});
+  platform::Install(mem.Services());
+  std::string error;
+  EXPECT_TRUE(StartDemo(gameOptions, error)) << error;
+  EXPECT_TRUE(StartUp());
+  mem.windows.PostActivate(true);
+  for (platform::Message message; mem.windows.PeekMessage(message);)
+    mem.windows.DispatchMessage(message);
+  appActive = true;
+  inputscript::KeySchedule schedule(keys.changes);
+  int64_t step = 0;
+  for (bool going = true; going && step < steps;) {
+    mem.input.SetKeys(schedule.KeysFor(++step));
+    stepping(true);
+    RunStep();
+    going = DemoStepRan();
+    stepping(false);
+  }
+  EXPECT_TRUE(FinishDemo(error)) << error;
+  Shutdown();
+  platform::Uninstall();
+  return step;
 }
 
 using replay_test::ReadFile;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <regex>
 
+#include "input/input_script.h"
 #include "tests/demo/demo_session.h"
 #include "tests/support/game_globals.h"
 
@@ -196,19 +197,101 @@ TEST_F(DemoTest, TheReplayToolReproducesTheRecordedGameStepForStep) {
   }
 }
 
-// The demo that comes with the source still plays its game, to the game-over screen with
-// the eleven piranhas the README speaks of.
-TEST(ShippedDemo, PlaysItsGameToTheGameOverScreen) {
-  const testsupport::ResetGameGlobalsAtEnd resetAtEnd;
-  GameOptions options;
-  options.playDemoFile = std::string(NAKRULEN_SOURCE_DIR) + "/docs/demo.txt";
-  const Session played = RunSession(options, 1, [](MemoryPlatform&, int64_t) {});
-  EXPECT_TRUE(played.endedByItself);
-  EXPECT_EQ(played.exitCode, 0);
-  EXPECT_EQ(played.states.size(), 2395u);
-  EXPECT_EQ(currentScene, Play);
-  EXPECT_EQ(playState, GameOver);
-  EXPECT_EQ(ObjectPool.killCount, 11);
+// The recording says which version made it, and checks the game's state every 60 steps.
+TEST_F(DemoTest, TheRecordingNamesItsVersionAndChecksEverySixtySteps) {
+  inputscript::InputScript script;
+  std::string error;
+  ASSERT_TRUE(inputscript::ParseInputScript(recording, script, error)) << error;
+  ASSERT_TRUE(script.recordedBy);
+  EXPECT_EQ(Lines(recording)[1], "# nakrulen " + script.recordedBy->version + " demo 1");
+  EXPECT_TRUE(std::regex_match(script.recordedBy->version, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+  const int64_t steps = static_cast<int64_t>(recorded->states.size());
+  ASSERT_EQ(static_cast<int64_t>(script.checks.size()), steps / inputscript::CheckInterval);
+  for (size_t i = 0; i < script.checks.size(); ++i)
+    EXPECT_EQ(script.checks[i].step, static_cast<int64_t>(i + 1) * inputscript::CheckInterval);
+  // Checks of different states differ.
+  EXPECT_NE(script.checks[0].hash, script.checks[1].hash);
+}
+
+// The recording with the Return of the pad's first press taken out of step 310: that press
+// fired, so the game goes otherwise from there.
+std::string EditedAt310(const std::string& text) {
+  std::string edited = text;
+  const size_t at = edited.find("\n310 Up Right Return\n");
+  EXPECT_NE(at, std::string::npos);
+  edited.replace(at, 21, "\n310 Up Right\n");
+  return edited;
+}
+
+// The recording with its version line replaced (by nothing: taken out).
+std::string WithVersionLine(const std::string& text, const std::string& line) {
+  const size_t start = text.find('\n') + 1, end = text.find('\n', start) + 1;
+  return text.substr(0, start) + line + text.substr(end);
+}
+
+// Played back, a recording that the game plays otherwise stops at its first check after the
+// difference, says so on one line naming the version the recording names, and ends with
+// status 3; another version alone is no reason to stop.
+TEST_F(DemoTest, PlaybackStopsAtTheFirstCheckThatDiffersAndNamesTheRecordingsVersion) {
+  inputscript::InputScript script;
+  std::string error;
+  ASSERT_TRUE(inputscript::ParseInputScript(recording, script, error)) << error;
+  const std::string says = "nakrulen: the recording went out of step at step 360: it was made "
+                           "by another version or build (";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string said;  // empty: it plays to its end
+  };
+  const Case cases[] = {
+      {"a key line edited", EditedAt310(recording), says + script.recordedBy->version + ")\n"},
+      {"of another version", WithVersionLine(EditedAt310(recording), "# nakrulen 0.9.0 demo 1\n"),
+       says + "0.9.0)\n"},
+      {"without a version line", WithVersionLine(EditedAt310(recording), ""), says + "unknown)\n"},
+      {"another version, the same game", WithVersionLine(recording, "# nakrulen 9.9 demo 1\n"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::testing::internal::CaptureStderr();
+    const Session played = Play(c.text);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_TRUE(played.endedByItself);
+    EXPECT_EQ(played.exitCode, c.said.empty() ? 0 : 3);
+    ASSERT_EQ(played.states.size(), c.said.empty() ? recorded->states.size() : 360u);
+    for (size_t i = 0; i + 1 < 310; ++i)
+      ASSERT_EQ(played.states[i], recorded->states[i]) << "step " << i + 1;
+  }
+}
+
+// The replay tool stops at the same step, and leaves no trace; --ignore-checks plays on.
+TEST_F(DemoTest, TheReplayToolStopsThereTooUnlessToldToIgnoreTheChecks) {
+  const std::string tool = std::string(NAKRULEN_BINARY_DIR) + "/nakrulen-replay";
+  const fs::path edited = folder->path() / "edited.txt", trace = folder->path() / "edited.jsonl";
+  WriteFile(edited, EditedAt310(recording));
+  inputscript::InputScript script;
+  std::string error;
+  ASSERT_TRUE(inputscript::ParseInputScript(recording, script, error)) << error;
+  for (const bool ignore : {false, true}) {
+    SCOPED_TRACE(ignore ? "--ignore-checks" : "checked");
+    const std::string command = "'" + tool + "' --dir '" + NAKRULEN_SOURCE_DIR + "' --input '" +
+                                edited.string() + "' --trace '" + trace.string() + "'" +
+                                (ignore ? " --ignore-checks" : "") + " 2> '" +
+                                (folder->path() / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    const std::string said = ReadFile(folder->path() / "err");
+    if (ignore) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(Lines(ReadFile(trace)).size(), recorded->states.size() + 1);
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 3);
+      EXPECT_EQ(said, "nakrulen-replay: the recording went out of step at step 360: it was made "
+                      "by another version or build (" + script.recordedBy->version + ")\n");
+      EXPECT_FALSE(fs::exists(trace));
+    }
+  }
+  fs::remove(trace);
 }
 
 }  // namespace

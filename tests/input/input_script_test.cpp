@@ -177,6 +177,8 @@ TEST(InputScript, ErrorsNameTheLineAndQuoteItPrintablyAndShort) {
 // Whatever is parsed is written back as a script that parses to the same.
 TEST(InputScript, AParsedScriptWrittenOutReadsBackTheSame) {
   for (const char* text : {"# seed: 12 # mine\n5 z  up\n6 0x2a # shift\n\n9\n",
+                           "# seed: 3\n# nakrulen 1.1.0 demo 1\n# check 5 00000000000000ff\n5 Z\n"
+                           "# check 10 0123456789abcdef\n10\n# check 12 0000000000000001\n",
                            "3 Right\n4 0xff 0X01 V\n", "# seed: 0\n"}) {
     SCOPED_TRACE(text);
     InputScript parsed, again;
@@ -186,6 +188,63 @@ TEST(InputScript, AParsedScriptWrittenOutReadsBackTheSame) {
     ASSERT_TRUE(inputscript::ParseInputScript(written, again, error)) << error << written;
     EXPECT_EQ(again, parsed) << written;
   }
+}
+
+// The second line of a recording names the version that made it; check lines hold a step
+// and a hash, and a line that begins with "# check" must be one.
+TEST(InputScript, ARecordingNamesItsVersionAndHoldsChecks) {
+  using inputscript::Check;
+  using inputscript::RecordedBy;
+  struct Case {
+    const char* text;
+    std::optional<RecordedBy> by;
+    std::vector<Check> checks;
+    const char* error = nullptr;  // null: it parses
+  };
+  const Case cases[] = {
+      {"# seed: 5\n# nakrulen 1.1.0 demo 1\n1 Z\n# check 60 0123456789abcdef\n61\n",
+       RecordedBy{"1.1.0", 1}, {{60, 0x0123456789ABCDEFu}}},
+      {"# seed: 5\n  #nakrulen 2.0-rc1   demo 7 \n# check 1 FFFFFFFFFFFFFFFF\n# check 2 "
+       "0000000000000000\n",
+       RecordedBy{"2.0-rc1", 7}, {{1, ~uint64_t{0}}, {2, 0}}},
+      // Not a version line: a comment as before.
+      {"# nakrulen 1.1.0 demo 1\n1 Z\n", std::nullopt, {}},  // no seed line before it
+      {"# seed: 5\n1 Z\n# nakrulen 1.1.0 demo 1\n", std::nullopt, {}},  // not the second
+      {"# seed: 5\n# nakrulen 1.1.0\n", std::nullopt, {}},
+      {"# seed: 5\n# nakrulen 1.1.0 demo one\n", std::nullopt, {}},
+      {"# seed: 5\n# checks are below\n1 Z # check 1 2\n", std::nullopt, {}},
+      // A check line that is not a whole one, or out of order.
+      {"# seed: 5\n# check 60\n", std::nullopt, {}, "line 2: a check line is"},
+      {"# seed: 5\n# check 0 0123456789abcdef\n", std::nullopt, {}, "line 2: a check line is"},
+      {"# seed: 5\n# check 60 0123456789abcde\n", std::nullopt, {}, "line 2: a check line is"},
+      {"# seed: 5\n# check 60 0123456789abcdefg\n", std::nullopt, {}, "line 2: a check line is"},
+      {"# seed: 5\n# check 60 0x23456789abcdef\n", std::nullopt, {}, "line 2: a check line is"},
+      {"# seed: 5\n# check 60 0123456789abcdef x\n", std::nullopt, {}, "line 2: a check line"},
+      {"# seed: 5\n# check 60 0123456789abcdef\n# check 60 0123456789abcdef\n", std::nullopt,
+       {}, "line 3: the check of step 60 does not come after the check of step 60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    InputScript script;
+    std::string error;
+    ASSERT_EQ(inputscript::ParseInputScript(c.text, script, error), c.error == nullptr) << error;
+    if (c.error != nullptr) {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+      continue;
+    }
+    EXPECT_EQ(script.recordedBy, c.by);
+    EXPECT_EQ(script.checks, c.checks);
+  }
+}
+
+TEST(InputScript, CheckAndVersionLinesAreWrittenAsTheyAreRead) {
+  char line[inputscript::MaxNoteLine];
+  std::string text(line, inputscript::WriteCheckLine(inputscript::MaxStep, 0xAu, line));
+  EXPECT_EQ(text, "# check 2147483647 000000000000000a\n");
+  text.assign(line, inputscript::WriteVersionLine("1.1.0", inputscript::DemoFormat, line));
+  EXPECT_EQ(text, "# nakrulen 1.1.0 demo 1\n");
+  text.assign(line, inputscript::WriteVersionLine(std::string(200, '9'), 4294967295u, line));
+  EXPECT_LT(text.size(), inputscript::MaxNoteLine);
 }
 
 TEST(InputScript, ReadingAFileSaysWhyItCannot) {

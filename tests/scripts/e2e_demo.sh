@@ -4,7 +4,9 @@
 # step whose killCount is the count that screen shows (its score line matches the replay's
 # own picture of that count, and not a picture of another count); and --play-demo plays
 # the recording back by itself, showing the same game-over screen and running exactly as
-# many steps, then ends with status 0.
+# many steps, then ends with status 0, every check of the recording holding. Then the demo
+# that comes with the source (docs/demo.txt) is played by --play-demo and by the replay tool:
+# both hold every check, run its 2395 steps and end on the same game-over screen.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
@@ -53,6 +55,8 @@ wait_game_end 5 || fail "Escape did not end the recording game"
 
 head -n 1 "$work/game.txt" | grep -Eq '^# seed: [0-9]+$' ||
   fail "no seed line: $(head -n 1 "$work/game.txt")"
+sed -n 2p "$work/game.txt" | grep -Eq '^# nakrulen [0-9.]+ demo 1$' ||
+  fail "no version line: $(sed -n 2p "$work/game.txt")"
 steps=$(tail -n 1 "$work/game.txt" | cut -d' ' -f1)
 if ! [[ "$steps" =~ ^[0-9]+$ ]] || [ "$steps" -le 1000 ]; then
   fail "the recording ends on \"$(tail -n 1 "$work/game.txt")\""
@@ -111,4 +115,29 @@ wait_game_end 10 || fail "the demo did not end the game"
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS after the demo ($(cat "$work/play.log"))"
 grep -Eq "frame stats: $steps steps[ ,]" "$work/play.log" ||
   fail "the demo ran another number of steps than $steps: $(cat "$work/play.log")"
+checks=$(grep -c '^# check ' "$work/game.txt" || true)
+[ "$checks" = "$((steps / 60))" ] || fail "$checks check lines in a recording of $steps steps"
+! grep -q "out of step" "$work/play.log" || fail "$(cat "$work/play.log")"
+
+echo "-- the shipped demo, by the replay tool and by --play-demo"
+shipped=docs/demo.txt
+shipped_steps=$(tail -n 1 "$shipped")
+"$build/nakrulen-replay" --dir . --input "$shipped" --trace "$work/shipped.jsonl" \
+  --shot "$shipped_steps:$work/shipped-replayed.bmp" 2>"$work/shipped-replay.log" ||
+  fail "the replay tool did not play $shipped through: $(cat "$work/shipped-replay.log")"
+shipped_kills=$(tail -n 1 "$work/shipped.jsonl" | grep -o '"killCount":[0-9]*' | cut -d: -f2)
+"$build/nakrulen" --play-demo "$shipped" --frame-stats >"$work/shipped.log" 2>&1 &
+GAME_PID=$!
+start_from_dialog "the shipped demo"
+await_state "$main" game_over "$work/shipped-played.png" 120 "the shipped demo"
+wait_game_end 60 || fail "the shipped demo did not end the game"
+[ "$EXIT_STATUS" = "0" ] ||
+  fail "exit status $EXIT_STATUS after the shipped demo ($(cat "$work/shipped.log"))"
+grep -Eq "frame stats: $shipped_steps steps[ ,]" "$work/shipped.log" ||
+  fail "the shipped demo ran another number of steps than $shipped_steps: $(cat "$work/shipped.log")"
+score_line "$work/shipped-played.png" "$work/score-shipped-played.png"
+score_line "$work/shipped-replayed.bmp" "$work/score-shipped-replayed.png"
+apart=$(score_difference "$work/score-shipped-played.png" "$work/score-shipped-replayed.png")
+echo "the shipped demo: killCount $shipped_kills; its score line $apart pixels apart from the replay's"
+[ "$apart" -le 20 ] || fail "the shipped demo's game-over screen differs from the replay's ($apart pixels)"
 echo "e2e demo passed"

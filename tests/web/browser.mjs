@@ -30,12 +30,14 @@ const contentTypes = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves a folder on 127.0.0.1 at a free port; resolves to { url, close }.
-export function serve(folder) {
+// Serves a folder on 127.0.0.1 at a free port, and beside it the files of `extra` (an
+// address's path, "/recordings/demo.txt", to a file); resolves to { url, close }.
+export function serve(folder, extra = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
-    const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
-    if (!path.startsWith(root) || !existsSync(path) || !statSync(path).isFile()) {
+    const asked = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const path = extra[asked] || normalize(join(root, asked));
+    if (!(extra[asked] || path.startsWith(root)) || !existsSync(path) || !statSync(path).isFile()) {
       response.writeHead(404).end();
       return;
     }

@@ -7,7 +7,8 @@
 // its shape kept and F again brings it back, Escape ends the game and the page says so (and
 // starts it anew on request), and the console has no error. Then (sessions.mjs) the same page
 // with WebGL asked for, a phone's page played by touch alone, a browser without WebGL, the
-// page again with the network cut, and a replayed game's last frame against the desktop's.
+// page again with the network cut, a replayed game's last frame against the desktop's, and
+// recorded games watched in the page (recordings.mjs).
 //
 //   node tests/web/browser_test.mjs BUILD_WEB_DIR [--replay TOOL] [--shots DIR] [--measure]
 //
@@ -31,6 +32,7 @@ import {
 import {
   offlineSession, phoneSession, replayedFrameSession, webGlAskedSession, withoutWebGlSession,
 } from './sessions.mjs';
+import { recordingSessions, servedDemo, shippedDemo } from './recordings.mjs';
 
 const args = process.argv.slice(2);
 const buildDir = args[0];
@@ -171,7 +173,7 @@ async function inBrowser(what, extraArgs, session) {
   }
 }
 
-const server = await serve(buildDir);
+const server = await serve(buildDir, { [servedDemo]: shippedDemo });
 const url = `${server.url}nakrulen.html`;
 await inBrowser('the desktop\'s page', [], async (browser) => {
   const page = await browser.newPage();
@@ -192,6 +194,7 @@ if (!measure) {
   } else {
     console.log('(the frame compared with the desktop\'s is left out: no --replay)');
   }
+  await inBrowser('the recordings', [], (browser) => recordingSessions(browser, url, replayTool));
 }
 await server.close();
 const { passed, failed } = results();

@@ -134,7 +134,7 @@ export async function phoneSession(browser, url) {
 }
 
 // A 24-bit bottom-up BMP's pixels, top row first, as [r, g, b] per pixel.
-function readBmp(file) {
+export function readBmp(file) {
   const data = readFileSync(file);
   const width = data.readInt32LE(18), height = data.readInt32LE(22), offset = data.readUInt32LE(10);
   const stride = (width * 3 + 3) & ~3;
@@ -180,21 +180,39 @@ async function compareReplayedFrame(browser, url, replayTool, scratch, last, tol
         value.arguments = value.arguments.concat(['--play-demo', '/demo.txt']);
         value.preRun.push(() => FS.writeFile('/demo.txt', ${JSON.stringify(recording)}));
       } });
+  })();` });
+  await keepLastFrame(page);
+  await openDialog(page, url);
+  await clickStart(page);
+  await page.waitFor('!document.getElementById("ended").hidden', 120, 'the demo\'s end');
+  compareLastFrame(await lastFrame(page), desktop, tolerance, `a replayed game's frame of step ${last}`,
+    `replayed-${last}`);
+  await page.send('Page.close');
+}
+
+// Keeps the last 640 x 480 frame the game puts on its canvas, in window.lastFrame.
+export async function keepLastFrame(page) {
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
       if (image.width === 640 && image.height === 480) window.lastFrame = new Uint8Array(image.data);
       return put.call(this, image, ...rest);
     };
   })();` });
-  await openDialog(page, url);
-  await clickStart(page);
-  await page.waitFor('!document.getElementById("ended").hidden', 120, 'the demo\'s end');
-  const frame = Buffer.from(await page.evaluate(`(() => {
+}
+
+export async function lastFrame(page) {
+  return Buffer.from(await page.evaluate(`(() => {
     let text = '';
     for (let i = 0; i < window.lastFrame.length; i += 0x8000)
       text += String.fromCharCode.apply(null, window.lastFrame.subarray(i, i + 0x8000));
     return btoa(text);
   })()`), 'base64');
+}
+
+// The frame (RGBA) is the desktop's picture, every channel within the tolerance; where it is
+// not, both are saved under the name given.
+export function compareLastFrame(frame, desktop, tolerance, what, name) {
   let differing = 0, first = '';
   for (let y = 0; y < 480; ++y)
     for (let x = 0; x < 640; ++x) {
@@ -205,15 +223,13 @@ async function compareReplayedFrame(browser, url, replayTool, scratch, last, tol
       }
     }
   if (differing) {
-    save(`replayed-${last}-page`, pictureOf(frame, 640, 480));
+    save(`${name}-page`, pictureOf(frame, 640, 480));
     const rgba = Buffer.alloc(640 * 480 * 4);
     for (let y = 0; y < 480; ++y)
       for (let x = 0; x < 640; ++x) rgba.set([...desktop.pixel(x, y), 255], (y * 640 + x) * 4);
-    save(`replayed-${last}-desktop`, pictureOf(rgba, 640, 480));
+    save(`${name}-desktop`, pictureOf(rgba, 640, 480));
   }
   check(frame.length === 640 * 480 * 4 && differing === 0,
-    `a replayed game's frame of step ${last} on the canvas is the desktop's` +
-    (tolerance ? ` (within ${tolerance})` : ''),
+    `${what} on the canvas is the desktop's` + (tolerance ? ` (within ${tolerance})` : ''),
     `${differing} pixels differ, the first at ${first}`);
-  await page.send('Page.close');
 }

@@ -19,6 +19,7 @@
 #include "app/cli/command_line.h"
 #include "app/datadir/data_dir.h"
 #include "app/resources.h"
+#include "app/state_hash.h"
 #include "audio/sound.h"
 #include "input/input_script.h"
 #include "platform/bmp_writer.h"
@@ -35,10 +36,11 @@ constexpr int kGameEnded = 1;  // the game itself gave up (a start-up failure)
 constexpr cli::Program kProgram{
     .name = "nakrulen-replay",
     .usage = "[--seed N] [--steps N] [--input FILE] [--dir DIR] [--trace FILE] [--draws] "
-             "[--shot N:FILE.bmp]...",
+             "[--shot N:FILE.bmp]... [--ignore-checks]",
     .description = "Runs the game headless and deterministically from a seed and an input "
                    "script, and\nwrites what every step did as JSON Lines; --shot renders "
-                   "chosen frames.\n",
+                   "chosen frames.\nA recording's check lines are compared as its steps run: "
+                   "at the first that differs\nthe tool says so and ends with status 3.\n",
 };
 
 struct Shot {
@@ -57,6 +59,7 @@ struct Options {
   std::optional<std::string> dir;
   std::optional<std::string> trace;
   bool draws = false;
+  bool ignoreChecks = false;
   std::vector<Shot> shots;
 };
 
@@ -94,6 +97,8 @@ cli::Result ParseArguments(int argc, const char* const* argv, Options& options) 
       cli::Form("--shot", "N:FILE.bmp", "after step N, write the frame as a BMP (repeatable)",
                 "STEP:FILE.bmp with a step from 1",
                 [&](std::string_view value) { return AddShot(value, options.shots); }),
+      cli::Flag("--ignore-checks", "play on where the recording's check lines differ",
+                options.ignoreChecks),
   };
   cli::Result result = cli::Parse(kProgram, table, argc, argv);
   if (result.outcome != cli::Outcome::Run) return result;
@@ -261,8 +266,11 @@ int main(int argc, char** argv) {
   }
 
   inputscript::KeySchedule keys(script.changes);
+  StepChecks checks(script.checks);
   for (int64_t step = 1; step <= steps; ++step) {
     replay::RunHeadlessStep(memory, keys.KeysFor(step));
+    if (!options.ignoreChecks && !checks.Hold(step))
+      trace.Abandon(OutOfStepMessage(step, script.recordedBy), OutOfStepStatus);
     if (trace.enabled()) {
       line.clear();
       replay::AppendStepLine(line, step, replay::stepSounds, options.draws,

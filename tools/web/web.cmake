@@ -95,6 +95,7 @@ add_custom_target(nakrulen-web-icons ALL DEPENDS ${web_large_icons})
 # The page's touch controls.
 configure_file(${CMAKE_SOURCE_DIR}/tools/web/touch.js ${CMAKE_BINARY_DIR}/nakrulen-touch.js
                COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/tools/web/demo.js ${CMAKE_BINARY_DIR}/nakrulen-demo.js COPYONLY)
 
 # The game's page: our own shell around the canvas, the data preloaded.
 set(web_data ${NAKRULEN_GAME_DATA})
@@ -103,6 +104,8 @@ foreach(file ${web_data})
   list(APPEND web_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/${file}@/${file}")
 endforeach()
 list(APPEND web_preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
+# The recorded game the page offers to watch ("watch an example game").
+list(APPEND web_preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/docs/demo.txt@/demos/example.txt")
 set_target_properties(nakrulen PROPERTIES SUFFIX ".html")
 target_link_options(nakrulen PRIVATE
   --shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html
@@ -117,11 +120,12 @@ target_link_options(nakrulen PRIVATE
 add_dependencies(nakrulen nakrulen-web-font)
 set_property(TARGET nakrulen APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/tools/web/shell.html
-             ${CMAKE_SOURCE_DIR}/tools/web/web.cmake ${web_font})
+             ${CMAKE_SOURCE_DIR}/tools/web/web.cmake ${web_font} ${CMAKE_SOURCE_DIR}/docs/demo.txt)
 
 # The service worker that keeps the page's own files for playing offline, its cache named
 # after their contents; made after every build (it is rewritten only when one of them changed).
 set(web_page_files nakrulen.html nakrulen.js nakrulen.wasm nakrulen.data nakrulen-touch.js
+                   nakrulen-demo.js
                    nakrulen.webmanifest icon-32.png icon-192.png icon-512.png
                    fonts/IPA_Font_License.txt)
 add_custom_target(nakrulen-service-worker ALL
