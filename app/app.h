@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry, start-up and shutdown order, the frame loop and one step.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording and playing back demos through the key state hook of the input poll.
 #include "app/demo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos. --record FILE writes the game into FILE as it goes: its seed, every change of the
 // held keys, where it paused, and how many steps it ran. --play-demo FILE plays such a file
 // back in the real game: the seed and each step's keys come from the file, and the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures of the frame loop, for --frame-stats: steps run, frames presented, steps dropped
 // while the application was inactive, wall and CPU time, and the intervals between steps
 // (not counting the one across a pause, which is no late step). Kept in fixed storage, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: start-up in its fixed order, the fixed-step frame loop, one step, shutdown.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's command line: its table of options, each with its value and help line.
 #include "app/options.h"
 

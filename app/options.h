@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's command line. Without options the game is exactly the original; each option
 // adds one thing the original did not have.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running out of memory ends the game with a message, not an abort: a std::bad_alloc thrown at
 // start-up or in a frame would otherwise end it in std::terminate, without a word.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's resources: the screen-mode dialog (101) and the icon (102).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hash of the game's state that the next steps depend on: what a recording's check lines
 // hold (input/input_script.h), and what playback compares them with.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's procedure, the screen-mode dialog's procedure and the switch between
 // window and full screen.
 #include "app/app.h"

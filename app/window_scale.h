@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's scale (--scale N): the client area is N x 640 by N x 480, its picture
 // enlarged as the platform shows it. A scale out of range, or one whose window does not fit
 // the desktop, gives way to the largest that fits.

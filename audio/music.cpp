@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music performance and loader: created at start-up, stopped and released at the end.
 // Nothing is ever loaded or played through them.
 #include "app/state/shell_state.h"

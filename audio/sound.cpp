@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device and the sixteen slots played by number.
 #include "audio/sound.h"
 

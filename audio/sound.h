@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sixteen sound slots filled from WAV files, and the music performance kept for the run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a PCM WAV file into a sound slot: read the format and the samples, create a
 // static buffer of that format and copy the samples into it.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run at install time: installs the menu entry, under its own file name, with the installed
 # game's full path on its Exec line, so that a prefix outside PATH works too. The prefix is
 # the one given at install time (cmake --install --prefix). Expects NAKRULEN_DESKTOP_SOURCE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The behaviour of each object kind, one update of the object in the given slot.
 #pragma once
 

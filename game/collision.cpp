@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlap search and the steering helpers. Every intermediate of the steering is a
 // single-precision float (stored to a float), as the game's arithmetic always was; only
 // atan2, cos and sin work in double: our own (game/trig.h), the same on every build, with

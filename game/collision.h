@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helpers the behaviours share: the box overlap search, and the distance and the
 // whole-degree steering between two points.
 #pragma once

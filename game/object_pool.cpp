@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object pool: claiming, releasing and restyling slots, the per-frame behaviour pass,
 // and drawing the visible objects from back to front.
 #include "game/object_pool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed pool of 1024 game objects, the play-wide values beside it, and the draw order.
 #pragma once
 

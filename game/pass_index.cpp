@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notes the behaviour pass keeps on free slots and on the sides of active slots.
 #include "game/pass_index.h"
 

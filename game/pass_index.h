@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the behaviour pass keeps so that spawning and the overlap search need not visit
 // every slot of the pool.
 //

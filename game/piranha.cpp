@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Piranhas hunt the submarine in short straight darts, lunge when within reach, bite on an
 // overlap, and fade out in a shower of bursts once torpedoes have worn them down.
 #include "audio/sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Torpedoes, bubbles and bursts: the short-lived objects, each of which ends by freeing
 // its own slot.
 #include "audio/sound.h"

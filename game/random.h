@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's random numbers: srand and rand, as the game seeds and draws them, from a
 // generator of our own instead of the C library's. It is glibc's default generator (the
 // additive feedback generator of random(3) with 31 words of state), number for number, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's submarine: thrust, torpedoes, the dash, the bubble trail, inertia, the camera,
 // repair near the surface, and the sinking once the hull strength is gone.
 #include "audio/sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sine, cosine and arc tangent of our own for the steering, in place of the C library's,
 // whose last bits differ from one C library to the next: the browser build's disagrees with
 // glibc on the cosine or the sine of 20 of the 360 headings (whole degrees) the piranhas

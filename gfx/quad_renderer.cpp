@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quad renderer: every picture except text is one textured quad of six pre-transformed
 // vertices, drawn with its own state changes, one call at a time.
 #include "gfx/quad_renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture except text is one quad drawn here, in the logical 320 x 240 field doubled
 // to the 640 x 480 back buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The render device, the frame sprite and the texture table, and the per-step frame cycle.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cosine and sine the quad renderer turns a quad by.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in three fixed Shift-JIS fonts, positioned in the logical field like the quads.
 #include "gfx/text.h"
 

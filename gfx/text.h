@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS text in three fixed fonts (cell heights 12, 32 and 48 back-buffer pixels).
 #pragma once
 

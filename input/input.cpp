@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls, read from the keyboard device once per step into InputState.
 #include "input/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard and cursor, polled once per step into InputState.
 #pragma once
 

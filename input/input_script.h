@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input scripts: the held keys of a game, step by step, as plain text. The replay tool runs
 // the game from one, and the game records and plays back its demos in the same format.
 //

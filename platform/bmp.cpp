@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP decoding over bytes in memory. Every read is checked against the size first, every
 // offset is worked out in 64 bits, and the pixel array is allocated only once the file is
 // known to hold the data it declares (for the compressed forms: once the dimensions are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP decoder both platforms load the sprite sheet with, so the game sees the same
 // texels everywhere. It takes the forms real files hold: the 12-byte core header and the
 // 40-byte header with its larger successors (52, 56, 108 and 124 bytes); 1, 4, 8, 16, 24

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP encoder beside the decoder (bmp.h): pictures as uncompressed 24-bit BMP, the form
 // of the sprite sheet and the icons that the asset generator makes, of the replay tool's
 // screenshots and of the pictures tests write. Pixels are as Image holds them: 0xAARRGGBB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock: a wrapping millisecond count, sleeping, and the calendar time.
 #pragma once
 

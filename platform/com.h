@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // COM, as far as the game uses it: initialising it, and making the music objects (a
 // performance and a loader) that set up, stop and go away.
 #pragma once

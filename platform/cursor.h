@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse cursor: shown or hidden by a display counter, clipped, and where it is.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal dialogs described as a resource script describes them, and message boxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepads as a second keyboard: the d-pad and the left stick act as the arrow keys, the
 // south button (A on most pads) and Start as Return, the west button as X. A pad's state
 // is merged into the 256-byte key state the keyboard device hands out, so the game reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics: the 3D device and its textures, the frame sprite, and fonts.
 //
 // Objects the game creates and releases (the Direct3D object, the device, textures, the

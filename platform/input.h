@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard input: a keyboard device read as 256 key states.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard device's key codes: index into the 256 bytes of its state, one code a key,
 // by where the key sits (not what it prints). Every part of the program that names a key by
 // its code names it from here: the game's key map, the gamepads that stand in for keys, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers stored low byte first, as the game's file formats (BMP, RIFF/WAV) keep them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The services the game uses from the operating system and the multimedia layers, as small
 // interfaces of our own, one header each:
 //

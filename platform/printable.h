@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from outside (a file's bytes, a name, an option's value) made fit for a message on a
 // terminal: nothing in it can move the cursor, change colours, cut the line or fill the
 // screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a data file for reading without ever waiting on it. Only a regular file is a data
 // file: a FIFO would block the open (and the game with it) until someone writes to it, and a
 // device or a socket may never end. The file is opened without blocking and its kind is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small reader for RIFF files (WAV and the like): open, descend into the RIFF form or into
 // a chunk found by id within its parent, read, ascend past the chunk, close. Reading is
 // buffered through stdio and is not bounded by chunks: a read may run past the end of the

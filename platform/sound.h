@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound: a device with static buffers that are filled once and played from the start.
 #pragma once
 

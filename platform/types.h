@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every service of the platform speaks in: result codes, rectangles and points, and the
 // opaque handles of windows, dialogs, icons and fonts.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a whole file into memory, up to a size a caller names: a file too large (or one
 // without end, such as /dev/zero) is refused before it can take all the memory there is.
 // Only a regular file is read (platform/regular_file.h): a FIFO or a device is refused at

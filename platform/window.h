@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes, windows and their messages: the service the game's shell is built on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file written straight through to the system, with no buffer of its own: each Write is in
 // the file when it returns, so a process killed the moment after (SIGKILL, a closed
 // terminal) leaves all of it behind. For a few bytes a few times a second, such as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sea backdrop: 11 columns of 32-wide tiles that wrap around a 352-wide strip, so the
 // scenery moves with scrollX like the objects do.
 #include "scenes/backdrop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sea backdrop both scenes draw: sky band, water and sea floor behind the objects, the
 // shimmering surface in front of them. Both layers scroll with the camera.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play scene: piranha schedule, the objects between the backdrop layers, the hull-strength
 // bar, the fade to black once the submarine has sunk, and the game-over screen.
 #include "scenes/play.h"

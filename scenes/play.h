@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play scene: one game from the submarine's launch to the game-over screen.
 #pragma once
 

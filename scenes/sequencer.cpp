@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene sequencer and the shared screen fade.
 #include "scenes/sequencer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene sequencer (title and play alternate for the life of the program) and the one
 // full-screen fade both scenes use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title scene.
 #include "scenes/title.h"
 

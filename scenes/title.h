@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title scene: the sea under a pale veil fades in from black, the title picture fades in,
 // the prompt asks for the space key, and button A fades everything away into play.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A long soak of the game: random play from a seeded input script for STEPS steps, with the
 # game's invariants checked after every step (see tools/soak/). Builds nakrulen-soak with
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-soak/ (or the folder named by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One command-line parser for the game and its tools. Each program hands it a table of its
 // options, its usage and its description; the parser stores what each option says, writes
 // --help and --version, and turns every mistake into one line that ends the program with

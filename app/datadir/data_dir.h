@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game's data lives. The game opens its files as "res/..." relative to the working
 // directory; when it is started from elsewhere (a desktop menu, a terminal in another folder)
 // the program moves into the folder that holds res/ before the game starts.

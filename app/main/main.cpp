@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's program entry: the real platform over SDL, then the game's own entry point.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's globals: the main window, whether the application is active, the display
 // mode and the frame clock. The shell (app/) sets them; the graphics, input and sound
 // modules read them, and include this header rather than the shell's own.

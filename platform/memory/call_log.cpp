@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The call log, its failure rules and the logging of the objects the services hand out.
 #include "platform/memory/call_log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every service of the memory platform shares: the call log, its failure rules, the
 // misuse errors, and whether calls are recorded. MemoryPlatform is one; each service and
 // each object it hands out logs through it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole platform in memory, for tests, the replay tool and the benchmark. Nothing is
 // shown, played or read from a device: every call is recorded, and a test drives the
 // clock, the messages, the dialog, the keys, failures and device loss.

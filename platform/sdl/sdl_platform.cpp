@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform over SDL: starts SDL and owns one object of each service.
 #include "platform/sdl/sdl_platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform over SDL2, SDL2_ttf, fontconfig and iconv: one object per service, each
 // in its folder of platform/sdl (window/, dialog/, clock/, cursor/, com/, graphics/, input/,
 // audio/), with the text support they share (text/) and what only the desktop or only the

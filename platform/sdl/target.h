@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop and the browser do differently. Each function here has two definitions,
 // one in desktop/ and one in web/, and a build compiles the folder of its own target alone
 // (CMakeLists.txt); the code that calls them is the same for both. The text support's font

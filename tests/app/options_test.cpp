@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's command line: what each option sets, --help and --version, and the one-line
 // errors that end the game with status 2 before any window opens.
 #include <gtest/gtest.h>

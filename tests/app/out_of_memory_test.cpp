@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running out of memory on the memory platform: a std::bad_alloc at start-up or in a frame
 // ends the game with one message box and status 1, not in std::terminate; a box that cannot
 // be shown either still leaves the status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop's pace over ten simulated seconds, in the polling loop and in the waiting
 // one (--low-cpu): the clock moves while the loop polls (one millisecond a pass), while it
 // waits (as long as it asked to, or until the next key event comes) and while a step runs.

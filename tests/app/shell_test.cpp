@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell on the memory platform: start-up and shutdown order, the failure
 // paths of start-up, the fixed-step frame loop, activation, the display mode and device loss.
 #include <gtest/gtest.h>

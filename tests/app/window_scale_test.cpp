@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's scale: a request taken when it fits the desktop, else the largest that fits,
 // with a line that says why; and the game's window placed by its scaled size.
 #include <gtest/gtest.h>

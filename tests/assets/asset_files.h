@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the generated data files back, independently of the generator's own code.
 #pragma once
 

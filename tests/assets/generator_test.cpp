@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed data files are exactly what the generator makes, and the generator refuses
 // bad command lines.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon in its three forms: the icon file with both sizes, the BMPs the window loads and
 // the PNGs of the desktop entry, all holding the same pictures: the larger PNGs are the
 // 32 x 32 art (or the 16 x 16 one, where 32 does not divide the size) enlarged by a whole

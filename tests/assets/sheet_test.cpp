@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite sheet holds what the game draws from it: the fixed white texel, a picture in
 // every rectangle the game names, and nothing (black) anywhere else.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five effects are canonical PCM WAV files of the promised length, loud enough but
 // never clipped, and they start and end in silence so that nothing clicks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The largest single malloc request made while a probe is running (operator new included).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RIFF reader under the WAV loader: reads are not bounded by chunks, ascending skips
 // the pad byte, searches stay within the parent.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound slots, WAV loading and the music performance on the memory platform, with WAV
 // files written by the tests.
 #include <gtest/gtest.h>

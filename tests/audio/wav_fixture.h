@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small RIFF/WAV files built byte by byte.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting the sound buffers to the device's format (signed 16-bit stereo at 44100 Hz on
 // SDL's dummy driver): the game's five sounds come out exactly as SDL's converter makes of
 // each one whole, and no buffer's conversion takes more than a bounded amount of memory. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device's mixer: what the audio callback writes for the playing sounds.
 #include <gtest/gtest.h>
 

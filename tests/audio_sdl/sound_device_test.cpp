@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL sound device, run on SDL's own drivers without any sound hardware: "disk" writes
 // what the device plays to a file, "dummy" discards it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line parser that the game and its tools share: every kind of option, in both
 // spellings, the help and version texts, and the one-line errors, each quoting its input
 // printably.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the folder that holds the game's data (res/image.bmp): the working directory, a
 // build tree, an installed and a moved installation, and the executable's own folder; a
 // res/ folder without the data is passed over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording and playing back a demo, check lines included, allocates nothing while the game
 // plays: every step of a long recorded game counted, and of its playback.
 #include "tests/demo/demo_session.h"

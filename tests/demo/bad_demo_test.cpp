@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demo files the game cannot play and recordings it cannot write: the real game says so on
 // one line and ends with status 2 before any window opens; a recording that fails on the
 // way is said at once, and the game plays on.

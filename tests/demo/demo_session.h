@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole sessions of the game on the memory platform, through its own WinMain and frame loop,
 // with --record or --play-demo, and the game's state after every step as one line of text.
 #pragma once

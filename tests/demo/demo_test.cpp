@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game recorded with --record on the memory platform, with key changes, a pause and a
 // gamepad, then played back with --play-demo, cut off part way, and replayed by the replay
 // tool: every one of them goes through the same states, step for step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo that comes with the source: it plays its game to the game-over screen with the
 // eleven piranhas the README speaks of, every check of it holding; without its checks (as
 // recordings were before they had them) it plays the same; and it is what the recorder

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The float flags check on compile databases of its own: quiet where every compile keeps
 float operations apart, and each loosening reported with its file."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes as an input script or a demo. Beyond never crashing, leaking or
 // reading out of bounds: a script that parses has steps that ascend from 1 to MaxStep; written
 // out again it parses to the same script; cut at a line break it keeps its seed and the keys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rebuilds the seed corpus of the sprite-sheet fuzzer, tests/fuzz/corpus/sprite_sheet/:
 # small BMP files of every form the decoder takes, written by ImageMagick from pieces of the
 # real sheet and from a plasma picture, plus files built byte by byte below for the forms

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes as the sprite sheet, loaded by the game's LoadTexture into
 // texture slot 0 on a render device made the way the game makes it, on the memory platform
 // (the BMP decoder, the colour key and the texture creation), then everything released.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes as a WAV file, loaded into a sound slot of the memory
 // platform's sound device, played and released. The loader must refuse or load, never
 // crash, read out of bounds, leak or take memory the file cannot fill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Play allocates nothing: many steps of a full pool on the memory platform with its
 // recording off, counted by a replacement of the global allocation functions.
 #include "tests/game/game_fixture.h"

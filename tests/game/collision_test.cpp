@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The overlap search and the steering helpers.
 #include <cmath>
 

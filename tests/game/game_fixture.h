@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A memory platform with a render device and sound slots 0 to 4, an empty pool, neutral
 // input, and helpers that run one pool step and read back what it drew and sounded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pool as a long game leaves it: every one of the 1024 slots active, the kinds mixed
 // through the slots the way spawning into freed slots mixes them. Shared by the tests and
 // the benchmark.

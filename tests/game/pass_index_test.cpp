@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The notes the behaviour pass keeps (free slots, the slots of each side) must make
 // spawning and the overlap search give exactly what scanning every slot gives: whole games
 // are played both ways from the same seed and must agree byte for byte after every step.

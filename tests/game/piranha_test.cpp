@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Piranhas: size and toughness by strength, aiming, darting, the lunge and its bite, and
 // the dying fade.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pool: which slot a spawn takes, what spawning, freeing and restyling a slot write and
 // what they leave, the pass that gathers the drawable objects, and the order and placement
 // of the drawing.

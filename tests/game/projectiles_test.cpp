@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Torpedoes, bubbles and bursts over their whole lives.
 #include <cmath>
 #include <vector>

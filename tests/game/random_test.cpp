@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's random numbers: glibc's rand, number for number, on every build.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's submarine: thrust and inertia, the dash, the camera, repair, its sprite,
 // the torpedo pair, the bubble trail and the sinking.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own atan2, cos and sin: correctly rounded, and the steering with them as with glibc's.
 #include <gtest/gtest.h>
 

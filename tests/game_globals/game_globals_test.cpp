@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check that runs after every test: each global of the game, changed, is named and put
 // back; the game's own resets give the same values; and a test that leaves a global changed
 // fails, in a child process of this program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A memory platform with a render device and the sprite sheet slot filled, for the quad
 // renderer and text tests.
 #pragma once

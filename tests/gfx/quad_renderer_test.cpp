@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quad renderer on the memory platform: where the corners land, which texels they take,
 // the colour, the states set around each draw and their order.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cosine and sine that turn a quad: glibc's cosf and sinf, from a table where the game
 // turns quads (whole radians).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text on the memory platform: the three font descriptions, the order of their making, the
 // doubled position, the colour, and what draws nothing.
 #include <cstring>

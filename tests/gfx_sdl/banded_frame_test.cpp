@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's frames drawn band by band at the present against the same frames
 // drawn straight through, each draw into the whole back buffer as it comes: the game's own
 // frames with the real sprite sheet and fonts, byte for byte, however they follow one another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL device itself: textures from files (and bad files), the frame sprite's state
 // block, device loss and reset, the back buffer's size, read-back and the BMP writer.
 #include <algorithm>

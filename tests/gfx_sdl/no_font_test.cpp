@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without any Japanese font installed, text draws nothing and the game says so, once.
 #include <cstdlib>
 #include <cstring>

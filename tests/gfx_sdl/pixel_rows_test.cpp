@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row functions give exactly the pixels of Put and Prepare, one pixel at a time (which
 // the quad tests hold against SDL's own drawing), in each set that works several pixels at
 // once (SSE2, AVX2): every alpha over every channel value, and rows of every length from any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software devices' scaled present against a plain reference: every output pixel worked
 // out on its own, one channel at a time, from where its centre falls in the whole-number
 // enlargement (in exact integers); for the layouts of the common screens, sizes whose rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quads through SDL's software renderer: the pixels DrawQuad and FillRect leave in the back
 // buffer, over every drawing path the device has.
 #include <cmath>

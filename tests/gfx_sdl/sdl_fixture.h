@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game drawing code (render device start-up, quad renderer, text) over the SDL
 // graphics layer's offscreen device: SDL's software renderer into a 640 x 480 surface, no
 // window and no display. A small sprite sheet is written by the test itself, into a folder

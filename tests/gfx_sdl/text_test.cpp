@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text through SDL_ttf and the software renderer: where it lands, that it shows Japanese
 // glyphs, its colour and its translucency.
 #include "tests/gfx_sdl/sdl_fixture.h"

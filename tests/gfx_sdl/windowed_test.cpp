@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Devices on a real window (CTest gives them an Xvfb; run by hand without a display they
 // skip): the software device shows its back buffer in the window, as large as fits with its
 // shape kept; the accelerated one, where there is one, draws into its back buffer like the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kept apart from the tests: the X headers define names (None, Bool, Status) that clash with
 // everything else.
 #include "tests/gfx_sdl/x11_window_pixels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window's pixels as the X server has them, whoever drew them (an OpenGL renderer's
 // picture included, which SDL's window surface does not hold).
 #pragma once

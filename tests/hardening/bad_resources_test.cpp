@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad resource files on the memory platform: a sprite sheet that is malformed or cannot be
 // read is treated exactly like a missing one (a message box with the file name and an empty
 // caption, the texture slot left empty, the game going on and drawing its quads without a

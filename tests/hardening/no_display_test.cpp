@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the SDL platform with no display at all: the screen-mode dialog
 // cannot be shown (which is not EXIT), the window and then the render device cannot be
 // made, the device's two message boxes go to standard error, and the program ends with 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepads as a second keyboard, through the memory platform and the game's own polling:
 // every pad direction and button must read exactly as the keys it stands for.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard on the memory platform, initialised as the game does, for the input tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input scripts: the seed line, recordings cut off while written, the lines a recording
 // writes and reads back, reading files; and the poll's key state hook that demos use.
 #include <gtest/gtest.h>

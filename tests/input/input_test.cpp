@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard and cursor polling on the memory platform.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepads through SDL, with SDL's virtual controllers standing in for real ones: plugged in
 // before and during play, read by the game's own polling through the SDL keyboard device,
 // and unplugged. The platform runs on SDL's dummy video driver, so no display is needed; its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL keyboard: SDL's scancodes to the game's key codes, and the device's contract.
 // Needs no display: the table is fixed and the keyboard state exists without a window.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The layering check on a small tree of its own: quiet where the layers hold, and each
 kind of fault reported with its file and line."""
 

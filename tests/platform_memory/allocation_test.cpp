@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // With recording off the memory platform allocates nothing per call, so the benchmark can
 // count the game's own allocations over play steps.
 #include <gtest/gtest.h>

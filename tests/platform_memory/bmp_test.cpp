@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP decoding: each stored form against the texels it must give, and the malformed files
 // that must give false.
 #include "platform/bmp.h"

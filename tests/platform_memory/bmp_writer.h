@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small BMP files written byte by byte for the decoder and texture tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory keyboard and sound device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers of data files take regular files only: a FIFO, a device, a socket or a folder
 // is refused at once, by every reader (whole files, RIFF files, BMP files), and never waited
 // on. A regular file reached through a symbolic link is read as any other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory device: loss and reset, the sprite's state block, draw records, textures.
 #include <gtest/gtest.h>
 

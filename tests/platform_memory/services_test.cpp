@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory platform's services together: reached through the installed set, they write
 // one log in call order, answer one set of failure rules, and a Play notes the frame the
 // graphics are in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memory platform's own contract: log, failure rules, dialog, windows and messages.
 #include <gtest/gtest.h>
 

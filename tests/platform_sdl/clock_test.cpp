@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's millisecond clock: whole milliseconds of the high-resolution counter, rounded
 // down at every count (SDL's own count rounds toward zero from seconds and nanoseconds and so
 // holds one value for two milliseconds once a second), and the platform's TimeMs, the low 32

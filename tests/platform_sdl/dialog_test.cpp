@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen-mode dialog on a real display, with the game's own description and procedure,
 // driven by pushed mouse and keyboard events.
 #include <SDL.h>

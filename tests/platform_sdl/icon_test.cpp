@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window icon is read as the sprite sheet is, by the game's own BMP loader: a window of
 // a class with the icon shows its pixels (the X server's _NET_WM_ICON), and a file that is
 // no icon (a FIFO that nobody writes to, an image declared far larger than an icon, a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box on a real display: the box the platform draws itself, driven by pushed
 // mouse and keyboard events once it is shown.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without any display the platform says so once and keeps going: every service answers, the
 // dialog and the window fail at once, message boxes go to standard error, and the clock runs.
 // Runs in a child process so that the video driver can be taken away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A user who picks the software renderer (NAKRULEN_RENDERER=software) gets no OpenGL at all:
 // the game's window and its device, a frame drawn and shown, and not one GL driver mapped
 // into the process (a GL driver costs gigabytes of address space and its threads, and under

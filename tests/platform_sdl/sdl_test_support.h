@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the SDL platform tests: a fixture with a real platform on a display (CTest
 // gives them an Xvfb; run by hand without a display they skip), pushed SDL events and
 // collecting the messages that come back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of the SDL system layer that need no display: key codes, the length of SDL's
 // wait, message-box lines, dialog units, frames, cursor rectangles, the icon file and the
 // music objects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on a real display: creation and placement, messages from SDL events, focus
 // through the X server, the wait for messages, cursor and clock.
 #include <SDL.h>

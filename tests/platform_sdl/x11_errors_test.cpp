@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server's errors: a wake-up sent to a window already gone passes, and every other
 // error still reaches the handler that was there before the game's, also once SDL's video
 // has stopped (when the last errors of SDL's own connection arrive).

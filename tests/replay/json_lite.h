@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Just enough JSON to read the replay trace back: objects keep their key order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay tool's outputs never destroy a file it did not make: a failed run leaves an
 // earlier trace as it was and no file of its own behind; an output naming the input script
 // is refused; a target that is no regular file is written in place and stays.

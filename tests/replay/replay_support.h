@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running nakrulen-replay from the tests and reading back what it wrote.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots of real frames: the title, a play frame and the game-over screen, rendered
 // by the software renderer with the real sprite sheet and fonts, probed pixel by pixel.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay tool's trace, its input scripts, whole games, and its handling of bad use.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sanitizer build's leak check does not depend on which system library is unloaded while
 // it still holds memory, and still finds a leak of our own. A probe loads a library that
 // holds 128 bytes through a global of its own, unloads it, and exits; LeakSanitizer runs at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the library named first on the command line, lets it hold memory (HoldMemory), and
 // unloads it again; with "leak" as the second argument it loses 64 bytes of its own as well.
 // Built twice in the sanitizer build: with the dlclose that keeps libraries mapped, as every

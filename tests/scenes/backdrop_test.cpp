@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sea backdrop: tile columns wrapping with the camera, the layers' draws, and the
 // surface animation that both scenes step twice per frame.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play scene: piranha schedule, health bar, end-of-play fade and the game-over screen.
 #include "game/random.h"
 #include "tests/scenes/scene_fixture.h"

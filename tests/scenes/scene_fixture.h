@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A memory platform with a render device, the three fonts, the keyboard and one sound slot,
 // and helpers that run one frame and read back what it drew in logical coordinates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shared fade and the scene switch.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title scene: fade-in, picture and prompt, button A, fade-out, and the hand-over to play.
 #include <optional>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A demo end to end, under Xvfb with real key events: the real game records a short game
 # with --record, played to its game-over screen; nakrulen-replay on the recording ends on a
 # step whose killCount is the count that screen shows (its score line matches the replay's

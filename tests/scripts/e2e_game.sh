@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game under Xvfb, driven with real key events: the screen-mode dialog, the main
 # window and its frames, the title over the veiled sea, Space into a game, the submarine
 # steered and firing, the start and launch sounds on SDL's disk audio output, F to full

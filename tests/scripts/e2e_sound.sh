@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game heard through a real sound server: a PulseAudio daemon of the test's own (a
 # null sink, its socket in the scratch folder), the game with SDL_AUDIODRIVER=pulseaudio under
 # Xvfb, the sink's monitor recorded with parec. Digital silence at the dialog and the title;

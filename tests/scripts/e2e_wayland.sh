@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game's end-to-end run (e2e_game.sh) once more on Wayland: SDL_VIDEODRIVER=wayland
 # under Weston nested in the Xvfb, the keys sent by XTEST to Weston's window, the
 # screenshots taken from the Xvfb under it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real game where parts of the machine are missing or its files are bad: no display, no
 # audio device, no Japanese font, no res/ folder, an empty res/ folder in the working
 # directory, each resource file replaced by an empty file, a truncated one and random bytes,

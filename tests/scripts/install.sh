@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the game into a temporary prefix (with a space in its name) and checks every
 # installed file: the game and the replay tool, the data, the menu entry
 # (desktop-file-validate), the icons, the AppStream metadata and the manual pages. Then

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
 # Weston, nested in the Xvfb of lib_xvfb.sh, for the game on Wayland: its start and stop, and
 # the game's windows as the scripts see them there. Sourced after lib_xvfb.sh.
 #

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
 # The shared prologue of the scripts that run the real game under Xvfb with real key events:
 # the scratch folder and the clean-up at exit, the X server, the game's windows and keys,
 # screenshots and what they show, and the waits for the game's states. Sourced by scripts

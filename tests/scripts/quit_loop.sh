@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A short run of tools/scripts/quit-loop.sh: the real game ended each way a player can (EXIT
 # in the dialog, START then Escape, START, F and Escape, --scale 9 then Escape), with and
 # without a window manager, two starts of each; every one must exit 0 without an X error.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A recording survives any ending, under Xvfb with real key events: the real game records a
 # game and is ended mid-play by SIGKILL (nothing of its own runs) and by SIGHUP (its terminal
 # closed: it ends as Escape ends it, with status 0), also while it waits in the background

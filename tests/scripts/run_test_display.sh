@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The X display that the window, dialog and message-box unit tests run on under CTest.
 #
 #   run_test_display.sh start STATE_DIR [--screen WxHxDEPTH] [WINDOW_MANAGER | --wayland]

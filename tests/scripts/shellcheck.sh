@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every shell script of the tree passes shellcheck without a single finding (style and up),
 # the files it sources followed. The scripts are the files git tracks (outside a git
 # checkout, the files of the tree but the build folders) whose name ends in .sh or .bash or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The soak: 200,000 steps of random play (long quiet stretches among them, in which the
 # schedule fills the pool) with the game's invariants checked after every step; the same
 # play run through nakrulen-replay and checked on its trace, step for step alike; a trace

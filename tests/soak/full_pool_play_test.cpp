@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game played on with every one of the 1,024 slots active: random play never gets there
 // (the submarine always sinks first), so the pool is filled as a long game leaves it and
 // the whole game then runs on, every invariant checked after every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak's invariant checker and trace reader: every invariant catches a step that breaks
 // it (and only such steps), and trace lines are read back exactly or refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the allocations a test makes while `counting` is set, by a replacement of the global
 // allocation functions. Replacements are the program's own: include this header in one file
 // of a test program only.

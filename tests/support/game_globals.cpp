@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's globals, their program-start values, and the check after every test that a
 // test left none of them changed (see game_globals.h).
 #include "tests/support/game_globals.h"

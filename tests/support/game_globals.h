@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's globals between tests. ResetGameGlobals puts every one of them back to its
 // program-start value, the way a fresh process would have them: the shell's, the pool and
 // the play-wide values, the behaviour pass's notes, the scenes, InputState, the render

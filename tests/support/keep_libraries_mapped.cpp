@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into every program of the sanitizer build (CMakeLists.txt): a dlclose that keeps the
 // library mapped. A system library unloaded before the program ends (the GL driver that SDL
 // loads for a window, and unloads with it) takes along the globals through which it still

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh folder of the test's own under the temporary folder ($TMPDIR, else /tmp), removed
 // with everything in it when the object goes. Whatever a test writes and reads back lives
 // in one of these, so a file left behind by another run, or written by a test running beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smallest sound format a buffer accepts, for tests that only need slots to hold a
 // sound so that their plays can be seen.
 #pragma once

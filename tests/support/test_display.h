@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests that need a display (and the X tools around it). Under CTest they run on the Xvfb
 // of a fixture (tests/scripts/run_test_display.sh), which says so in NAKRULEN_TEST_DISPLAY:
 // there a missing display is a fault of the set-up and fails the test. Run by hand without

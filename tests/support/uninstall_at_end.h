@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For a test without a fixture that installs a platform of its own: uninstalls it when the
 // test's body is left, however it is left, so that no later test finds the services of a
 // platform that is gone.

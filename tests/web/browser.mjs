@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real browser for the web build's tests: Debian's Chromium, headless, driven through the
 // DevTools protocol over a pipe (no WebSocket, no npm package), the page served from a local
 // server; canvas screenshots decoded to pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build in a real browser: headless Chromium loads the page from a local server.
 //
 // On a desktop's page (800 x 800, where WebGL is SwiftShader, so the game draws with its own

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The page's font holds every character the game can draw, and bears no name of the font
 it was cut from (the IPA Font License's condition for a derived font).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's page as the browser tests drive it: its dialog, its canvas, the picture on it.
 import { sleep } from './browser.mjs';
 import { pictureOf } from './pictures.mjs';

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What game_texts.py reads from C++ source as the game's texts: literals joined as the
 compiler joins them, comments and character literals passed over, and a literal that is not
 CP932 reported with its file and line."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CPU a player's browser spends on built pages, side by side: headless Chromium without a
 // GPU (so WebGL is SwiftShader), each page played 10 s at the title and, in a page load of its
 // own, 10 s in play (steering and firing), with every core and kept to two (taskset), for a

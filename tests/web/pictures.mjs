@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests read off the game's pictures (screenshots of its canvas scaled to
 // the game's 640 x 480), and the counting of their checks.
 import { mkdirSync, writeFileSync } from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recorded games watched in the page (tools/web/demo.js): the shipped demo named in the
 // address (?demo=, a file of the site) plays to its end with every check holding, its last
 // frame the desktop replay tool's and as many steps as it recorded; a recording chosen from

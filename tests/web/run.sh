@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The browser build's tests: tools/web/build.sh builds build-web/, then every CP932 code is
 # converted as the page converts it (Emscripten's C library and the generated table) and
 # compared with CP932, the page's font is checked to hold every character the game draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser test's sessions beyond the desktop's page (browser_test.mjs runs them): the
 // page with WebGL asked for, a phone played by touch alone, a browser without WebGL, the page
 // with the network cut after a visit, and a replayed game's last frame against the desktop's.

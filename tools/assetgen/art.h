@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the sprite sheet and of the icon, each drawn at its place.
 #pragma once
 

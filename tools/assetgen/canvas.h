@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small RGB picture and the shared palette of the game's pixel art.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arithmetic that gives the same bits on every machine: only the IEEE basic operations,
 // sqrt and floor, never the library's transcendental functions (whose last bits may differ
 // between C libraries). The generated files must be identical wherever they are built.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bubbles and bursts, drawn as shapes: a bubble is a ring that grows and wobbles thin, a
 // burst a flash that swells into a ring and breaks into sparks.
 #include <algorithm>

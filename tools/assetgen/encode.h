@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File formats written by the generator: 24-bit BMP, PNG (stored deflate), ICO, PCM WAV.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program icon: the submarine on a square of sea, drawn at 32 x 32 and 16 x 16, and
 // enlarged from those by whole numbers for the larger sizes (the desktop's, the web page's).
 #include "tools/assetgen/art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nakrulen-assetgen OUTDIR: writes the game's data files (sprite sheet, icons, sounds).
 // Every run writes the same bytes.
 #include <cstdio>

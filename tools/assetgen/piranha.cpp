@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The piranha: dark back, silver flanks, red belly, an angry yellow eye and an underbite
 // full of teeth. Frame 0 has the tail up and the jaw open, frame 1 the tail down and the
 // jaw snapped shut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sea-floor tile and the eight surface frames. Both are drawn from periodic shapes so
 // that they tile: the floor repeats every 32 texels, and the surface strip of eight frames
 // is one 256-texel wave pattern, so frame f + 1 continues where frame f ends.

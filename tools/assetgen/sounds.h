@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five sound effects, synthesised: 16-bit mono samples at kSampleRate.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's submarine: a yellow hull with portholes, a conning tower and periscope,
 // and a propeller whose three frames turn it.
 #include "tools/assetgen/art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title picture: "NAKRULEN" in big outlined gold letters bobbing on a wave, and below
 // them the submarine firing a torpedo at a piranha, all with the game's own sprites.
 #include <cmath>

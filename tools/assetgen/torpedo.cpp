@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The torpedo: a grey body with a red warhead, tail fins and a turning propeller; its four
 // frames stream a jet and bubbles out behind it.
 #include "tools/assetgen/art.h"

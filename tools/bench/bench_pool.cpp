@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One play step with all 1024 slots of the pool in use, as a long game leaves them.
 #include <benchmark/benchmark.h>
 

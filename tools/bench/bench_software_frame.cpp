@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames drawn through the game's quad renderer and text by the software device (the
 // offscreen 640 x 480 device the replay tool's screenshots use), from the clear to the
 // present: a busy moment of play made up here (the backdrop, 100 sprites of the sheet's own

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A cross build for 64-bit ARM Linux with Debian's cross compiler (g++-aarch64-linux-gnu, its
 # C library from libc6-arm64-cross); what it builds runs here under qemu-user, which is also
 # how the build runs its probe. tools/scripts/cross-arm64.sh builds nakrulen-replay with it.

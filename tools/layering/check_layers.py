@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Holds every #include of the code against the layering table (layers.txt beside this file).
 
 Reads the C and C++ files of app/, scenes/, game/, gfx/, input/, audio/, platform/, tools/

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layering table (layers.txt beside this file) read for CMakeLists.txt: a row per module
 # (library, program or shared headers) with the paths of its files and the modules it
 # includes, which are exactly the ones it links. The test "layering" (check_layers.py) holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game run without a window, as the replay and soak tools run it: its own start-up and
 // steps on the memory platform, with the sounds of each step noted as the trace lists them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nakrulen-replay: runs the game headless and deterministically on the memory platform,
 // from a seed and an input script, and writes what every step did as JSON Lines; with
 // --shot it also renders chosen frames through the real software renderer.

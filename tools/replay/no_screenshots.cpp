@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screenshots of a build without SDL: none (the replay tool refuses --shot up front).
 #include "tools/replay/screenshots.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay tool's outputs (the trace, the screenshots), written so that a run that fails
 // never destroys a file. A new or regular file is written as a temporary file of the tool's
 // own beside it (same folder, created exclusively) and renamed into place only when it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots of chosen steps: the game's graphics mirrored onto SDL's offscreen graphics
 // with the real sprite sheet and fonts (tee_graphics.h), the frame read back. A build without
 // SDL (a cross build of the replay tool alone) has none.

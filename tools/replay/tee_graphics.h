@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For screenshots: graphics that are the memory graphics in every respect, except that the
 // objects they hand out also drive a mirror, the offscreen SDL graphics, with the real sprite
 // sheet and fonts. Every call goes to both sides; the game sees the memory side's results, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay trace: JSON Lines, one line for start-up and one per step.
 #pragma once
 

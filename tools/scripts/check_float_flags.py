@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Every compile of a build rounds floats as the game needs them rounded.
 
     check_float_flags.py BUILD_DIR

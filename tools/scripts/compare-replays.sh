@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Plays the games of the test suite and docs/demo.txt through two builds of nakrulen-replay
 # and compares their traces (with every draw) byte for byte: the same game on every build.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same game on another processor: nakrulen-replay cross-built for 64-bit ARM (without
 # SDL, so without --shot: tools/cross/aarch64-linux-gnu.cmake), its compiles checked for
 # -ffp-contract=off (gcc fuses a * b + c for arm64 unless told not to), then run under

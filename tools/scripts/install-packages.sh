@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034  # the package lists are read where this is sourced
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages given as arguments that are not installed yet.
 # Sourced by ./play and ./run-tests; uses sudo when not run as root.
 install_missing_packages() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game's CPU time as a player meets it: the real game under an Xvfb of its own, 10 s at
 # the title and 10 s in play, with the polling loop and with --low-cpu, for the software
 # device, the device SDL's accelerated renderer gives (under Xvfb a software GL, so the game

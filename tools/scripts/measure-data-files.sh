@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What hostile data files and a short memory cost the real game: each case runs the game of
 # BUILD_DIR under an Xvfb of its own in a folder with a copy of res/ in which one file is
 # replaced (a FIFO that nobody writes to, a sprite sheet that declares 8192 x 8192 texels in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real game again and again under Xvfb and ends it each way a player can: EXIT in
 # the screen-mode dialog, START then Escape, START then F (full screen) then Escape, and
 # --scale 9 (replaced by the largest scale that fits) then START and Escape, half of the runs

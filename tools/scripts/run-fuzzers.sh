@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every libFuzzer target of a fuzz build for a while, each from its seed corpus.
 #
 #   bash tools/scripts/run-fuzzers.sh BUILD_FUZZ_DIR SECONDS

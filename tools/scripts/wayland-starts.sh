@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real game N times (default 100) on Wayland, under Weston nested in an Xvfb of its
 # own, through each way out: EXIT in the dialog; START then Escape; START, F (full screen),
 # Escape; and with the software device and an empty sprite sheet, START, the message box that says

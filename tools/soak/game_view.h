@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A view of the running game's step, taken from its globals, for the invariant checker.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What must hold after every step of the game, however long it runs and whatever keys are
 // pressed, checked on a view of the step that comes either from the game's globals or from
 // a line of the replay tool's trace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nakrulen-soak: plays the game for a long time from random input scripts and checks after
 // every step that its state stays within what the game allows. It runs the game exactly as
 // nakrulen-replay does (the same start-up on the memory platform, the same input scripts,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random input scripts for long soaks, in the replay tool's script format ("STEP KEY ...").
 // The same seed and length always give the same script, so any soak can be replayed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads lines of the replay tool's trace (JSON Lines) back into step views.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game for the browser into build-web/ (nakrulen.html, .js, .wasm, .data).
 #
 #   tools/web/build.sh

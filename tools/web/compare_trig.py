@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares what trig_probe printed on two builds (the desktop's glibc, the browser's C library).
 
     compare_trig.py DESKTOP_OUTPUT OTHER_OUTPUT

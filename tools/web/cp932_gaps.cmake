@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The table of the CP932 codes that the C library's converter lacks or reads otherwise
 # (cp932_gaps.py), for a build whose C library is not the desktop's glibc (the browser's)
 # or cannot load its converters (a cross build run under an emulator, which has none).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The CP932 codes that the C library's converter lacks or reads otherwise.
 
     cp932_gaps.py PROBE_OUTPUT OUT.cpp   writes the table of them as C++

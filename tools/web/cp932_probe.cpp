@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints what SjisToUtf8 makes of every code of CP932, one line a code: "BYTES UTF8" in hex
 // (UTF8 empty when the code does not convert). Built for the web and run under Node:
 //   nakrulen-cp932-probe   the C library's converter alone, from which cp932_gaps.py makes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recorded games in the page, played as --play-demo plays them (their checks compared step by
 // step): one from the player's disk ("Watch a recording"), the example the page's data holds
 // ("Watch an example game"), or one of this site's named in the address (?demo=URL; another

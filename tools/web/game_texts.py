@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Every character the game can draw, read from its code: the string literals of its C++
 files (Shift-JIS, written as escapes), joined where they stand side by side as the compiler
 joins them, and read as CP932; with them every printable ASCII character, since numbers and

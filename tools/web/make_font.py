@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The Japanese font the page brings along: IPAGothic cut down to the characters the game
 draws (game_texts.py finds them in the code), with fonttools' pyftsubset, under a name of
 its own as the IPA Font License asks of a derived font.

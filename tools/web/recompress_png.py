@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """A PNG with its image data compressed by zlib at its best: the same pixels, fewer bytes.
 
     recompress_png.py IN.png OUT.png

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the page's service worker (cmake -P, after the page is linked):
 #   -DPAGE_DIR=the built page's folder -DTEMPLATE=tools/web/service_worker.js
 #   -DPAGE_FILES="nakrulen.html;..." (the page itself first) -DOUTPUT=.../nakrulen-sw.js

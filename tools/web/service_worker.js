@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker: it keeps the page's own files (and only those) in a cache named
 // after the build, so that after one visit the game starts and plays with the network gone.
 // A new build has a new name (tools/web/service_worker.cmake fills it in from the files'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's touch controls: a stick on the left (the four arrow keys, two at once for a
 // diagonal), fire (Z, which stands for Return and Space too) and dash (X) on the right, and
 // full screen (F). A touch on the game's picture holds fire as well: the tap that starts a

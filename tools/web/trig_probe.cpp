@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints, as bits, what the game's trigonometry gives over the values it meets, beside what
 // the C library's own functions give for the same: built for the desktop and for the
 // browser's C library (under Node), whose outputs tests/web/run.sh compares with

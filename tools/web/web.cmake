@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build (emcmake cmake, driven by tools/web/build.sh): the game's page
 # nakrulen.html with nakrulen.js, .wasm and .data (the res/ files and the Japanese font).
 # SDL2, SDL2_ttf and FreeType are the static WebAssembly builds in NAKRULEN_WEB_PREFIX;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock in memory: time moves only when the test (or Sleep) moves it.
 //
 // Log lines:   TimeMs   Sleep <ms>   CalendarTime

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // COM and the music objects in memory.
 #include "platform/memory/com/memory_com.h"
 

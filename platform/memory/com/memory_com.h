@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // COM and the music objects in memory: CoInitialize is counted, and the performances and
 // loaders CoCreateInstance hands out are kept for the test to inspect.
 //

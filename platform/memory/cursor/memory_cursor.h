@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse cursor in memory: its display counter, its clipping and where the test puts it.
 //
 // Log lines:   ShowCursor <0|1>   ClipCursor <left> <top> <right> <bottom> | ClipCursor none

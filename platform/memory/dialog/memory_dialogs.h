@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal dialog and message boxes in memory: a script clicks through the dialog, and
 // every message box is kept.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the memory graphics keep of a frame: each quad the device drew and each text a font
 // drew, in call order.
 #pragma once

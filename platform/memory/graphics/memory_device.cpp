@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D device in memory.
 #include "platform/memory/graphics/memory_device.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D device in memory: it keeps its render and stage states, counts scenes, presents and
 // clears, can be lost and reset, and records each draw for the test.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A font in memory: each text it draws is recorded with the frame's draws.
 //
 // Log lines (Font):   DrawText <height> <left> <top> 0x<color> 0x<format> "<text>"

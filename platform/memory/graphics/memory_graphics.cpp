@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics service in memory: its factories, the Direct3D object and the draw records.
 #include "platform/memory/graphics/memory_graphics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics in memory: the Direct3D object, the device, textures read from image files,
 // the sprite and fonts. Nothing is drawn: each frame's quads and texts are recorded
 // (Draws(), since the latest BeginScene), and a test can lose the device.

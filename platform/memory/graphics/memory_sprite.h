@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame sprite in memory: Begin and End change the device's states as the real sprite
 // does, without logging them as device calls.
 //

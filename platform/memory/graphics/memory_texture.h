@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A texture in memory: the pixels of its image file, colour key applied.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard device and the gamepads in memory.
 #include "platform/memory/input/memory_input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard device and the gamepads in memory: the held keys come from the test (SetKey,
 // a queue of key arrays, a poll hook), and the connected pads (SetPad) are merged into them.
 //

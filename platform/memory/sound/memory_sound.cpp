@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device, its static buffers and the play log in memory.
 #include "platform/memory/sound/memory_sound.h"
 

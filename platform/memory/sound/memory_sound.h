@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device and its static buffers in memory: what is unlocked into a buffer is kept,
 // and every Play is noted in the play log, with the frame it was played in.
 //

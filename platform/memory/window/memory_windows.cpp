@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window class, windows and message queue in memory.
 #include "platform/memory/window/memory_windows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes, windows and the message queue in memory. Nothing is shown: windows are
 // records, and the test posts the messages (keys, activation, closing) the user would cause.
 //

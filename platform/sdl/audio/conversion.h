@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting a static buffer's samples to the device's format (signed 16 bits at its rate
 // and channel count) in one go, with SDL's converter. The converter works in a buffer of its
 // own, many times larger than the samples where the rate goes up a long way (a sound at

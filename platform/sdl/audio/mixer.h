@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixer of the SDL sound device: sums the playing sounds, already converted to the
 // device's format (interleaved signed 16-bit samples), into one output block, saturating
 // instead of wrapping. It takes no lock of its own: the device calls it from the audio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound service over one SDL audio device (audio/sound_device.cpp).
 #pragma once
 

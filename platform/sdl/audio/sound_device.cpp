@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device over one SDL audio device. Static buffers keep their samples in the
 // format they were created with; unlocking converts them to the device's format, outside
 // the audio callback, and the callback only sums the playing ones (audio/mixer.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the SDL sound device shows of itself beyond the sound interfaces (for tests).
 #pragma once
 

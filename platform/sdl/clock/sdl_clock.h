@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock service over SDL. SDL's own count (SDL_GetTicks) works out the milliseconds from
 // seconds and nanoseconds rounded toward zero, so once a second it holds one value for two
 // milliseconds and skips through another in a fraction of one: a loop stepping by it takes a

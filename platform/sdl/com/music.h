@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music objects: a performance and a loader that set up, stop and go away, and never
 // play anything (the game gives them nothing to play).
 #pragma once

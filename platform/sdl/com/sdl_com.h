@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // COM over SDL, which has none: a count of its users, and the music objects (com/music.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cursor service over SDL: visibility by a display counter, clipping to a rectangle of
 // the screen, and the position on the screen. The main window's client area counts as the
 // back buffer that the device presenting into it draws, wherever and however large the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's dialogs: each in a window of its own, message boxes among them.
 #include "platform/sdl/target.h"
 

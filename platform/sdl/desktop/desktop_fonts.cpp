@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop's libraries give the text code: font files found through fontconfig,
 // and a C library (glibc) whose converter knows every code of CP932.
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's windows: the X server's errors about wake-ups of windows already gone pass, a
 // window covers the desktop by being made its size, and the wait for messages sleeps in SDL
 // (a tenth of a second at a time, to see the quit signals).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that ask the game to end: a handler that only counts them (all it does is
 // async-signal-safe), read by the message queue as it pumps SDL's events.
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether SDL decorates Wayland windows with libdecor, where the compositor draws no
 // decorations of its own (Weston, GNOME's). libdecor draws them through a plugin; without
 // one installed it draws none, and all it brings is SDL 2.26's fault that a destroyed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game does with errors that the X server reports.
 //
 // SDL wakes a loop that waits for events by sending an event to one of its windows over a

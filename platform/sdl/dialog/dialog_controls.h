@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of a running dialog, laid out in pixels, and what the keys and the mouse change
 // of them: which control has the focus, which one the mouse button went down on, which radio
 // buttons are checked. Whatever changes what the dialog shows marks it for drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font of a dialog at the size it is drawn, and the dialog units it makes.
 #pragma once
 

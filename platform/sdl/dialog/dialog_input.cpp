@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the events of a running dialog do: its keys and its mouse work its controls, closing
 // its window destroys it, and the events of other windows go on to the message queue.
 #include "platform/sdl/dialog/dialog_window.h"

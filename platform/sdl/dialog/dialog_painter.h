@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing a dialog's controls with the classic three-dimensional look: push buttons (the one
 // Enter presses with the heavy border), radio buttons, group boxes and static texts, the
 // focused control with a dotted outline. Everything is `scale` times as large as laid out.

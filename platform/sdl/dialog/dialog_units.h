@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How dialog units become pixels for a dialog font: a horizontal unit is a quarter of the
 // font's average character width, a vertical one an eighth of its height. The whole dialog is
 // then drawn `scale` times as large, so that it stays legible on today's screens.

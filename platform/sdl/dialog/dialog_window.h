@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A running dialog: its SDL window and renderer, its controls and their drawing, the loop
 // that runs it until it ends, and what its events do (dialog_input.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes with an OK button. A message box cannot be seen in a run without a screen,
 // so its text always goes to standard error as well, on one line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal dialog: a small SDL window of its own, laid out from the dialog's description in
 // dialog units and drawn here (push buttons, group box, radio buttons), worked with the mouse
 // and the keyboard as dialogs are:

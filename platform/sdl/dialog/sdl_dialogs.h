@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog service over SDL: the modal dialog (dialog/modal_dialog.h) and message boxes
 // (dialog/message_box.h). Both hand the events of other windows on to the message queue.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software devices' frame as a list of draws, drawn at its end band by band: strips of
 // BandRows rows (40 KB at 640 pixels across), small enough to stay in the processor's cache
 // while every draw that touches them runs, in the order they were made. So each band of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which rows of a picture have changed since it was last shown, so that a present sends only
 // those: marked while the frame is drawn, taken by the present, cleared once it is shown.
 #pragma once

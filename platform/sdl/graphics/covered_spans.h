@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixels of a row that later draws replace whatever lies beneath them, a bit each: a draw
 // that would only draw there does not show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making and releasing a device, its targets and resources, loss and reset, reading back
 // its back buffer.
 #include "platform/sdl/graphics/device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the SDL graphics layer: the 3D device over SDL_Renderer. A back buffer of the size
 // the present parameters give (a target texture, or for the software devices a surface of
 // their own drawn by the software renderer and our own code), presented into the window as

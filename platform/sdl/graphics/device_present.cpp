@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The present of a device into its window: the software devices copy (or scale) the rows of
 // their back buffer that changed into the window's surface and send those (or where it has
 // none, the whole picture into a texture: device_present_texture.cpp), the accelerated one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software devices' present where the window has no surface to show their frames in (a
 // video driver without a framebuffer of its own, as Wayland's): the scaled picture goes into
 // a streaming texture of a renderer of the window, which draws it on black, where the

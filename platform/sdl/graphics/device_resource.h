@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What holds SDL objects made by a device's renderer (textures, fonts, sprites), so that a
 // reset can rebuild them and a released device can let go of them first.
 #pragma once

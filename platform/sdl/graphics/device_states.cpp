@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's render and texture-stage states, its scenes, clearing and the draw call.
 #include <algorithm>
 #include <cstring>

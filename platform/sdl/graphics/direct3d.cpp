@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Direct3D objects: the windowed one makes devices on the platform's windows, the
 // offscreen one devices of their own surface.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the software devices' draw records into a band of the picture's rows, with the
 // pixels of SDL's own fills, copies and scaled copies (pixel_rows.h, texel_blocks.h).
 #include "platform/sdl/graphics/draws.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draws of the software devices, each as a record of what it draws: made when the game
 // draws, drawn into the back buffer then (straight through) or at the frame's end, band by
 // band (banded_frame.h). Everything a record points to (texels of a texture, a prepared look,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts: described fonts in a small handle table, and text fonts over SDL_ttf with a
 // Japanese font found through fontconfig, sized so that a line is as tall as the cell the
 // description asks for. Rendered strings are kept as textures in a small cache (and for the

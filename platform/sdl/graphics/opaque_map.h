@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which texels of a block are not transparent: a bit each (OpaqueBits), a row of whole words
 // per row of texels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside the row functions (pixel_rows.h): the sets as their sources define them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row functions: one pixel at a time through Put and Prepare (the reference), four at a
 // time with SSE2 where the compiler offers it (every x86-64 processor has it), eight at a
 // time with AVX2 where the processor has it (pixel_rows_avx2.cpp); the pixels are the same.

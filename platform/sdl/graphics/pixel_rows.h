@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own drawing into the software devices' 32-bit ARGB pixels, with the arithmetic of
 // SDL's software blitters exactly (channels as bytes, x / 255 rounded down), so that a
 // picture drawn here has the very pixels SDL would have drawn. One pixel at a time (Put)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row functions eight pixels at a time with AVX2, for processors that have it. Each
 // function here is compiled for AVX2 on its own (the target attribute), so the rest of the
 // build needs no more than SSE2, and the set is chosen at run time. The arithmetic is the

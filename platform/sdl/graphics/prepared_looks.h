@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prepared looks for the software devices: a texel rectangle already scaled to its on-screen
 // size and multiplied by its colour, for quads drawn the same way frame after frame, so that
 // drawing one is a row copy. A look is prepared the second time it is asked for, so one-off

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a back buffer is shown in a client area of any size: as large as fits with its shape
 // kept, centred, black around it. It is enlarged sharply: by a whole number with nearest
 // sampling first, then smoothly to the final size (sharp-bilinear), so pixel art stays crisp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software devices' present at any size: the back buffer enlarged by the layout's whole
 // number with nearest sampling and then, where the picture is larger or smaller than that,
 // bilinearly to its final size (sharp-bilinear); both steps in one pass, a row at a time.

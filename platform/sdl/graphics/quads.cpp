@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the game's triangle lists. On the accelerated device, quads that are unturned
 // rectangles are SDL copies and fills, anything else SDL_RenderGeometry.
 //

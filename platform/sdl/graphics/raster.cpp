@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turned quads for the software devices, drawn into the back buffer by our own rasteriser.
 //
 // SDL's software renderer draws triangles through a generic per-pixel blitter that divides

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turned quads for the software devices (raster.cpp): planned when the quad is drawn (its
 // parallelogram on the picture, its texels prepared once), drawn into any band of rows later.
 #pragma once

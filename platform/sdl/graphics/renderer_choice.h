@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which renderer a windowed hardware device draws with. An accelerated renderer whose GL
 // is itself a software rasteriser (Mesa's llvmpipe, softpipe or swrast, as in a virtual
 // machine or under Xvfb) spends far more CPU on a frame than our own software rasteriser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics service over SDL_Renderer, and the factories it is made of, which tools and
 // tests also call on their own (the replay tool's screenshots, the benchmark).
 #pragma once

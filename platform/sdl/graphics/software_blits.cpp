@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own fills and copies on the software devices, with the pixels of SDL's own fills,
 // copies and scaled copies (draws.cpp, pixel_rows.h, texel_blocks.h): each made into a draw,
 // recorded for the frame's end or drawn at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame sprite: Begin captures the device's states and sets the sprite's, End restores
 // them.
 #include "platform/sdl/graphics/device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Room for the texels that the recorded draws of a frame prepare (a quad's texels times its
 // colour): they stay where they are until the frame has been drawn. Chunks of it are kept
 // from frame to frame, so a frame like the last allocates nothing.

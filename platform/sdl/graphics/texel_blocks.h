@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Blocks of texels for our own drawing into the software devices' 32-bit pixels: a texel
 // rectangle multiplied by a quad's colour once, and an unturned rectangle stretched from such
 // a block exactly as SDL's scaled copy would (pixel_rows.h does the arithmetic).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures: an image file loaded by the shared BMP loader (colour key applied), the
 // texels kept on the CPU and uploaded as an SDL texture (again after every reset).
 #include "platform/sdl/graphics/texture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A texture: the decoded image kept on the CPU (so a reset can upload it again, and the
 // software devices draw from it) and its SDL texture. The software devices also keep a copy
 // doubled in size, since a quad of scale 1 shows each texel as 2 x 2 pixels and a plain row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepads over SDL's game controller API, read as a second keyboard (platform/gamepad.h).
 // The keyboard device starts them and merges them into its key state; the event pump hands
 // over the events that plug a pad in or out.

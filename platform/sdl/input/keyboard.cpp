@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DirectInput-style object and its keyboard device, reading SDL's keyboard state and
 // the gamepads. The window pump brings both up to date every pass; a poll only reads them.
 #include "platform/sdl/input/keyboard.h"

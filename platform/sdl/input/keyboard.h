@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard over SDL: SDL's scancodes mapped to the game's 256 key codes.
 #pragma once
 

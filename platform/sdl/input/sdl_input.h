@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input service over SDL: a keyboard device that reads SDL's keyboard state and the
 // gamepads (input/keyboard.cpp).
 #pragma once

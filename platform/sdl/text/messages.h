@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines the platform writes on standard error for a problem a user can fix (no display, no
 // audio device, no Japanese font): each begins with the name of the program, as whoever
 // installs the platform gives it (CreatePlatform, CreateOffscreenGraphics; a tool that uses

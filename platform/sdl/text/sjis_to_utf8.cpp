@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS (code page 932) to UTF-8 through the C library's iconv, with the codes its
 // converter lacks or reads otherwise taken from Cp932Gaps().
 #include <iconv.h>

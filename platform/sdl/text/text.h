@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text support shared by the SDL platform's services: Shift-JIS to UTF-8 where a font, a
 // message box or a window title needs Unicode, and the font files to draw it with.
 // SjisToUtf8 is the same everywhere (text/sjis_to_utf8.cpp); the font lookup and the codes

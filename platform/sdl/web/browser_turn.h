@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser runs its event handlers and shows a new picture only while the game's code is
 // not running: the game gives it the thread by sleeping (Asyncify's sleep).
 #pragma once

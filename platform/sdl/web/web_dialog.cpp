@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's dialogs. The page has two canvases in one place: the game's ("canvas", where
 // SDL draws) and the screen-mode dialog's, which draws with a 2D context and so may not share
 // the game's canvas, whose WebGL context the accelerated device needs. While a dialog is open,

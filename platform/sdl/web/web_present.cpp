@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software devices' frames in the browser. SDL would show one through the window's
 // surface: a conversion of the whole back buffer into that surface's layout, a copy of it
 // in JavaScript into an image, a pass over the image setting every alpha, and the image put

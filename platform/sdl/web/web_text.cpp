@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text services in the browser: the font bundled with the page (IPAGothic cut down to the
 // game's characters, tools/web/make_font.py; its licence beside it) for every face, Japanese
 // or not. The CP932 codes Emscripten's C library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's windows. The browser runs its event handlers and shows a new picture only
 // while the game's code is not running, so every wait gives it the thread through Asyncify's
 // sleep: the frame loop's wait for messages (here), and SDL's own delays, which there are that

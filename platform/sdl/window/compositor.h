@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a Wayland compositor does otherwise than an X server, for the window code and the
 // devices presenting into its windows:
 //   - a window is on screen (mapped) only once a picture has been committed to it, and only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message queue: SDL events of our windows become window messages.
 //
 //   window close, quit request   -> Destroy for the window (the main window for a quit), once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window service over SDL: window classes and windows (WindowSystem), and the queue of
 // the messages that SDL's events bring (MessageQueue).
 #pragma once

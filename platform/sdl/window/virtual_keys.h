@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual key codes of the key messages, from SDL's keys.
 #pragma once
 

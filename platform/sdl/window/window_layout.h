@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a window shows the picture: its client area through LayoutFor, with the one display
 // option that shapes the picture (whole-number enlargements only), which the window carries
 // from its making, and the size of the picture, which the device presenting into it sets. The

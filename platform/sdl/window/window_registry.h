@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Between the SDL window code and the SDL graphics code: the SDL window behind a handle.
 #pragma once
 

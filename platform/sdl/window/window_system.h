@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes, windows and their placement over SDL windows.
 //
 // A window handle is the SDL window id of the window. Sizes given to SDL are client sizes
