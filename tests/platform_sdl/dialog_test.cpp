@@ -152,8 +152,22 @@ TEST_F(DialogTest, MouseAndKeyboardWorkTheDialogLikeADialog) {
     Session watched;
     watched.steps = c.steps;
     session = &watched;
+    // A case whose events went astray would wait for ever: a quit request ends it after
+    // 20 s, and the case fails by its name instead of the whole test timing out.
+    static std::atomic<bool> stuck;
+    stuck = false;
+    const SDL_TimerID watchdog = SDL_AddTimer(
+        20000,
+        [](uint32_t, void*) -> uint32_t {
+          stuck = true;
+          sdltest::PushQuit();
+          return 0;
+        },
+        nullptr);
     const intptr_t result = platform::Dialogs().DialogBox(modeDialog, WatchedProc);
+    SDL_RemoveTimer(watchdog);
     session = nullptr;
+    EXPECT_FALSE(stuck) << c.name << ": the dialog was still up after 20 s";
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(DisplayMode, c.displayMode) << c.name;
     EXPECT_EQ(watched.commands, c.commands) << c.name;
