@@ -177,8 +177,14 @@ start_from_dialog() {
   press_keys "$dialog" Return
   if ! main=$(wait_window "$main_title" 20); then
     if window_found "$dialog_title" && ! window_found "$main_title"; then
-      echo "$1: the dialog still on show 20 s after Return; Return once more" >&2
-      press_keys "$dialog" Return
+      # (Under Weston only while the dialog still holds the keyboard: else the key was
+      # heard, and the main window is on its way.)
+      if declare -F weston_has_focus >/dev/null && ! weston_has_focus dialog; then
+        echo "$1: the dialog still on show 20 s after Return, the keyboard gone from it" >&2
+      else
+        echo "$1: the dialog still on show 20 s after Return; Return once more" >&2
+        press_keys "$dialog" Return
+      fi
     fi
     main=$(wait_window "$main_title") ||
       fail "$1: no main window after START${box:+ (on show: a box of $box)}"
