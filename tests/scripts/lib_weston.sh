@@ -80,12 +80,17 @@ weston_shot() {
   import -window "$WESTON_WINDOW" "bmp:$1" 2>/dev/null || return 1
   local found share
   # The pixels that are not the background, and the box around them (none: the whole of it).
-  found=$(convert "bmp:$1" -gravity SouthEast -region 8x8+0+0 -fill "$weston_background" \
-            -colorize 100 +region +gravity -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
+  # The pointer is painted over where Weston may draw it: in the bottom right-hand corner,
+  # where start_weston moved it, and in the top left-hand one, where Weston keeps it when that
+  # move came before Weston listened to the pointer (its arrow is 9 x 15 there).
+  found=$(convert "bmp:$1" -fill "$weston_background" \
+            -gravity SouthEast -region 8x8+0+0 -colorize 100 +region \
+            -gravity NorthWest -region 16x16+0+0 -colorize 100 +region +gravity \
+            -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
             -format '%@ %[fx:mean] %wx%h' info: 2>/dev/null)
   read -r box share size <<<"$found"
-  # A window over the whole output (all of it but the corner painted over).
-  if awk -v s="$share" -v w="${size%x*}" -v h="${size#*x}" 'BEGIN { exit !(s * w * h > w * h - 65) }'
+  # A window over the whole output (all of it but the corners painted over).
+  if awk -v s="$share" -v w="${size%x*}" -v h="${size#*x}" 'BEGIN { exit !(s * w * h > w * h - 321) }'
   then
     box="$size+0+0"
   fi
