@@ -17,21 +17,11 @@
 
 #include "platform/sdl/audio/sound_device.h"
 #include "platform/sdl/sdl_platform.h"
+#include "tests/support/sound_format.h"
 
 namespace sound = platform::sound;
 
 namespace {
-
-sound::WaveFormat Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
-  sound::WaveFormat format;
-  format.formatTag = sound::FormatPcm;
-  format.channels = channels;
-  format.samplesPerSec = rate;
-  format.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-  format.avgBytesPerSec = rate * format.blockAlign;
-  format.bitsPerSample = bits;
-  return format;
-}
 
 // Creates a buffer of the samples' size and fills it through Lock and Unlock, as a slot is
 // filled; the creation's result.
@@ -86,7 +76,7 @@ Wave ReadWave(const std::string& path) {
   for (size_t at = 12; at + 8 <= file.size(); at += 8 + ((u32(at + 4) + 1) & ~1u)) {
     const std::string id(file.begin() + at, file.begin() + at + 4);
     if (id == "fmt ") {
-      wave.format = Pcm(u16(at + 10), u32(at + 12), u16(at + 22));
+      wave.format = PcmFormat(u16(at + 10), u32(at + 12), u16(at + 22));
     } else if (id == "data") {
       wave.samples.assign(file.begin() + at + 8, file.begin() + at + 8 + u32(at + 4));
     }
@@ -160,13 +150,13 @@ TEST_F(Conversion, NoBufferTakesMoreThan64MiBAndOneThatWouldIsLeftOutWithALine) 
     bool accepted;
   };
   const Case cases[] = {
-      {"304 KB at 100 Hz, 8-bit mono", Pcm(1, 100, 8), 304000, false},  // 2 GB for SDL
-      {"304 KB at 100 Hz, 16-bit stereo", Pcm(2, 100, 16), 304000, false},
-      {"1 MiB at 8000 Hz, 8-bit mono", Pcm(1, 8000, 8), 1 << 20, false},
-      {"300 KB at 8000 Hz, 8-bit mono", Pcm(1, 8000, 8), 300000, true},
-      {"1 MiB at 22050 Hz, 16-bit mono", Pcm(1, 22050, 16), 1 << 20, true},
-      {"1 MiB at 44100 Hz, 16-bit stereo", Pcm(2, 44100, 16), 1 << 20, true},
-      {"1 MiB at 200000 Hz, 8-bit stereo", Pcm(2, 200000, 8), 1 << 20, true},
+      {"304 KB at 100 Hz, 8-bit mono", PcmFormat(1, 100, 8), 304000, false},  // 2 GB for SDL
+      {"304 KB at 100 Hz, 16-bit stereo", PcmFormat(2, 100, 16), 304000, false},
+      {"1 MiB at 8000 Hz, 8-bit mono", PcmFormat(1, 8000, 8), 1 << 20, false},
+      {"300 KB at 8000 Hz, 8-bit mono", PcmFormat(1, 8000, 8), 300000, true},
+      {"1 MiB at 22050 Hz, 16-bit mono", PcmFormat(1, 22050, 16), 1 << 20, true},
+      {"1 MiB at 44100 Hz, 16-bit stereo", PcmFormat(2, 44100, 16), 1 << 20, true},
+      {"1 MiB at 200000 Hz, 8-bit stereo", PcmFormat(2, 200000, 8), 1 << 20, true},
   };
   if (!ResetPeak()) GTEST_SKIP() << "the peak of memory cannot be reset here";
   for (const Case& c : cases) {

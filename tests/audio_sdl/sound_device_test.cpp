@@ -14,21 +14,11 @@
 #include "platform/sdl/audio/sound_device.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/sound_format.h"
 
 namespace sound = platform::sound;
 
 namespace {
-
-sound::WaveFormat Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
-  sound::WaveFormat format;
-  format.formatTag = sound::FormatPcm;
-  format.channels = channels;
-  format.samplesPerSec = rate;
-  format.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-  format.avgBytesPerSec = rate * format.blockAlign;
-  format.bitsPerSample = bits;
-  return format;
-}
 
 sound::BufferDescription Description(const sound::WaveFormat& format, uint32_t bytes) {
   sound::BufferDescription description;
@@ -113,7 +103,7 @@ TEST_P(DiskOutput, PlayedEffectReachesTheOutputAfterSilence) {
   ASSERT_EQ(rate, 44100);
   ASSERT_EQ(channels, 2);
 
-  const sound::WaveFormat format = Pcm(c.channels, c.rate, c.bits);
+  const sound::WaveFormat format = PcmFormat(c.channels, c.rate, c.bits);
   const std::vector<uint8_t> source = SourceBytes(c);
   sound::Buffer* buffer = nullptr;
   ASSERT_EQ(device->CreateSoundBuffer(
@@ -218,18 +208,18 @@ TEST_F(DummyDevice, BuffersOnlyOfAcceptedFormats) {
     uint32_t bytes;
     bool accepted;
   };
-  sound::WaveFormat adpcm = Pcm(1, 22050, 16);
+  sound::WaveFormat adpcm = PcmFormat(1, 22050, 16);
   adpcm.formatTag = 2;
-  sound::WaveFormat badAlign = Pcm(2, 22050, 16);
+  sound::WaveFormat badAlign = PcmFormat(2, 22050, 16);
   badAlign.blockAlign = 2;
   const Case cases[] = {
-      {"16-bit stereo", Pcm(2, 44100, 16), 400, true},
-      {"8-bit mono", Pcm(1, 11025, 8), 3, true},
+      {"16-bit stereo", PcmFormat(2, 44100, 16), 400, true},
+      {"8-bit mono", PcmFormat(1, 11025, 8), 3, true},
       {"compressed", adpcm, 400, false},
-      {"24 bits", Pcm(1, 22050, 24), 300, false},
-      {"three channels", Pcm(3, 22050, 16), 600, false},
-      {"no bytes", Pcm(1, 22050, 16), 0, false},
-      {"half a block", Pcm(2, 22050, 16), 6, false},
+      {"24 bits", PcmFormat(1, 22050, 24), 300, false},
+      {"three channels", PcmFormat(3, 22050, 16), 600, false},
+      {"no bytes", PcmFormat(1, 22050, 16), 0, false},
+      {"half a block", PcmFormat(2, 22050, 16), 6, false},
       {"inconsistent block align", badAlign, 400, false},
   };
   for (const Case& c : cases) {
@@ -243,7 +233,7 @@ TEST_F(DummyDevice, BuffersOnlyOfAcceptedFormats) {
 }
 
 TEST_F(DummyDevice, LockFromTheWriteCursorWrapsIntoTheSecondRegion) {
-  const sound::WaveFormat format = Pcm(1, 22050, 16);
+  const sound::WaveFormat format = PcmFormat(1, 22050, 16);
   sound::Buffer* buffer = nullptr;
   ASSERT_EQ(device_->CreateSoundBuffer(Description(format, 16), &buffer), sound::SoundOk);
   ASSERT_EQ(buffer->SetCurrentPosition(10), sound::SoundOk);
@@ -276,7 +266,7 @@ TEST_F(DummyDevice, LockFromTheWriteCursorWrapsIntoTheSecondRegion) {
 }
 
 TEST_F(DummyDevice, BuffersOutliveTheReleasedDevice) {
-  const sound::WaveFormat format = Pcm(2, 44100, 16);
+  const sound::WaveFormat format = PcmFormat(2, 44100, 16);
   sound::Buffer* buffer = nullptr;
   ASSERT_EQ(device_->CreateSoundBuffer(Description(format, 4000), &buffer), sound::SoundOk);
   Fill(buffer, std::vector<uint8_t>(4000, 0x11));

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The smallest sound format a buffer accepts, for tests that only need slots to hold a
-// sound so that their plays can be seen.
+// PCM sound formats for tests: any channels, rate and bits, and the smallest one a buffer
+// accepts, for tests that only need slots to hold a sound so that their plays can be seen.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/platform.h"
 
-inline platform::sound::WaveFormat TinyPcmFormat() {
+inline platform::sound::WaveFormat PcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
   platform::sound::WaveFormat format{};
   format.formatTag = platform::sound::FormatPcm;
-  format.channels = 1;
-  format.samplesPerSec = 11025;
-  format.avgBytesPerSec = 11025;
-  format.blockAlign = 1;
-  format.bitsPerSample = 8;
+  format.channels = channels;
+  format.samplesPerSec = rate;
+  format.blockAlign = static_cast<uint16_t>(channels * bits / 8);
+  format.avgBytesPerSec = rate * format.blockAlign;
+  format.bitsPerSample = bits;
   return format;
 }
+
+inline platform::sound::WaveFormat TinyPcmFormat() { return PcmFormat(1, 11025, 8); }
