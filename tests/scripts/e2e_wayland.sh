@@ -5,11 +5,4 @@
 # screenshots taken from the Xvfb under it.
 set -euo pipefail
 command -v weston >/dev/null || { echo "FAIL: no weston (a test package)" >&2; exit 1; }
-# A sanitizer build's game, drawing through llvmpipe inside a nested compositor, is too slow
-# there to hold the script's timings (the window, dialog and message-box tests still run on
-# Wayland in that build, and e2e_game on X11).
-if [ -n "${NAKRULEN_SANITIZED:-}" ]; then
-  echo "left out in a sanitizer build"
-  exit 77
-fi
 NAKRULEN_E2E_WAYLAND=1 exec bash "$(dirname "$0")/e2e_game.sh" "$@"

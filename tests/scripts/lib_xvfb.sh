@@ -167,28 +167,15 @@ wait_window() {
 }
 
 # Answers the screen-mode dialog with Return (START in window mode) and waits for the main
-# window, whose id it leaves in $main. $1 says whose game it is, for a failure. Should the
-# dialog still be on show a while later, the key went astray on its way (a nested compositor
-# under load has been seen to lose one): it is pressed once more, and said so.
+# window, whose id it leaves in $main. $1 says whose game it is, for a failure (which names
+# the box on show, under Weston).
 # shellcheck disable=SC2034  # main is read by the sourcing scripts
 start_from_dialog() {
   local dialog
   dialog=$(wait_window "$dialog_title") || fail "$1: no screen-mode dialog"
   press_keys "$dialog" Return
-  if ! main=$(wait_window "$main_title" 20); then
-    if window_found "$dialog_title" && ! window_found "$main_title"; then
-      # (Under Weston only while the dialog still holds the keyboard: else the key was
-      # heard, and the main window is on its way.)
-      if declare -F weston_has_focus >/dev/null && ! weston_has_focus dialog; then
-        echo "$1: the dialog still on show 20 s after Return, the keyboard gone from it" >&2
-      else
-        echo "$1: the dialog still on show 20 s after Return; Return once more" >&2
-        press_keys "$dialog" Return
-      fi
-    fi
-    main=$(wait_window "$main_title") ||
-      fail "$1: no main window after START${box:+ (on show: a box of $box)}"
-  fi
+  main=$(wait_window "$main_title") ||
+    fail "$1: no main window after START${box:+ (on show: a box of $box)}"
 }
 
 # Width and height of a window's client area: "W H".
