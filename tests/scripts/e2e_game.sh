@@ -63,15 +63,21 @@ torpedo_greys=('rgb(124,130,146)' 'rgb(180,186,198)')
 count_yellow() {  # the submarine's hull where it starts: the middle of the left half
   count_colour "$1" 124x60+258+210 1% "$submarine_yellow"
 }
-# The yellow of the submarine's hull is used by nothing else in play: the right edge of it.
-submarine_right() {
-  colour_box "$1" 1% "$submarine_yellow" | awk -F'[x+]' '{print $1 + $3}'
+# The yellow of the submarine's hull is used by nothing else in play: the box around it.
+submarine_box() {
+  colour_box "$1" 1% "$submarine_yellow"
 }
-count_torpedo_pixels() {  # a torpedo's hull greys ahead of the submarine's nose
-  local from
-  from=$(( $(submarine_right "$1") + 4 ))
+# A torpedo's hull greys ahead of the submarine's nose, in a band from a little above its
+# hull to a little below (the pair is fired from under it); wherever it is, the surface
+# included, where the waves hide part of them.
+count_torpedo_pixels() {
+  local width height x y from top bottom
+  IFS='x+' read -r width height x y <<<"$(submarine_box "$1")"
+  from=$((x + width + 4))
+  top=$((y > 16 ? y - 16 : 0))
+  bottom=$((y + height + 24 < 480 ? y + height + 24 : 480))
   [ "$from" -lt 640 ] || { echo 0; return 0; }
-  count_colour "$1" "$((640 - from))x340+$from+70" 1% "${torpedo_greys[@]}"
+  count_colour "$1" "$((640 - from))x$((bottom - top))+$from+$top" 1% "${torpedo_greys[@]}"
 }
 # Whether window $1 shows the submarine at its start, its yellow pixels left in $before;
 # the screenshot is left in $2.
@@ -91,7 +97,7 @@ shows_submarine_moved() {
 shows_torpedoes() {
   screenshot "$1" "$2" 2>/dev/null || return 1
   torpedo_pixels=$(count_torpedo_pixels "$2")
-  awk -v n="$torpedo_pixels" 'BEGIN { exit !(n > 150) }'
+  [ "$torpedo_pixels" -gt 60 ]
 }
 
 # Space starts a game with the start chime; Up moves the submarine; Z fires a pair of
@@ -110,14 +116,24 @@ wait_until "$patience" shows_submarine "$main" "$work/play-start.png" ||
 after=$before
 hold_key_until "$main" Up shows_submarine_moved "$main" "$before" "$work/play-moved.png" ||
   fail "the submarine did not move ($before yellow pixels, then $after)"
-# Whether a press of Z (held a tenth of a second: a few steps) shows torpedoes. Under Weston
-# a screenshot takes long enough for a pair held for to be gone from the field before it is
-# seen: there each new press fires a new pair, seen soon after it.
+# Whether a new press of Z shows torpedoes. A pair passes the nose about half a second after
+# it is fired and leaves the field a second later (sooner where it meets a piranha); under
+# Weston a screenshot and its measures can take longer than that on a loaded machine. So
+# each try is a new press, which fires a new pair, held while Weston's window is shot for two
+# seconds; the shots are measured afterwards.
 press_z_shows_torpedoes() {
+  local shot
+  rm -f "$work"/fired-*.bmp
   xdotool keydown z
-  sleep 0.1
+  quick_shots 20 "$work/fired"
   xdotool keyup z
-  shows_torpedoes "$main" "$work/play-fired.png"
+  for shot in "$work"/fired-*.bmp; do
+    if [ -f "$shot" ] && window_in_shot main "$shot" "$work/play-fired.png"; then
+      torpedo_pixels=$(count_torpedo_pixels "$work/play-fired.png")
+      [ "$torpedo_pixels" -gt 60 ] && return 0
+    fi
+  done
+  return 1
 }
 torpedo_pixels=0
 if [ -n "$wayland" ]; then

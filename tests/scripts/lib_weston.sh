@@ -58,9 +58,20 @@ INI
     fi
     sleep 0.1
   done
-  # Weston draws its pointer wherever it last was: in the output's bottom right-hand corner
-  # it is no more than a pixel or two there, which weston_shot paints over.
+  # Weston draws its pointer wherever it is (weston_shot looks past it): out of the way, in
+  # the output's bottom right-hand corner.
   xdotool mousemove --sync "$((${size%x*} - 1))" "$((${size#*x} - 1))" 2>/dev/null || true
+  # The X focus goes to Weston's window once, now, before any Wayland window exists, and is
+  # never moved again: each X focus change is a keyboard leave and enter for the Wayland
+  # window that has the focus, and a key sent in between is lost (or, on a loaded machine,
+  # the enter itself never comes). Weston gives its keyboard to each new window.
+  timeout 10 xdotool windowfocus --sync "$WESTON_WINDOW" 2>/dev/null ||
+    xdotool windowfocus "$WESTON_WINDOW" 2>/dev/null || true
+  if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$WESTON_WINDOW" ]; then
+    stop_weston
+    echo "could not give Weston's window the X focus on $DISPLAY" >&2
+    return 1
+  fi
   # The game's Wayland requests and events in its log, for focus (Weston has started without).
   export WAYLAND_DEBUG=client
 }
@@ -78,22 +89,26 @@ stop_weston() {
 # window on show in $box and its size in $box_width, $box_height.
 weston_shot() {
   import -window "$WESTON_WINDOW" "bmp:$1" 2>/dev/null || return 1
-  local found share
-  # The pixels that are not the background, and the box around them (none: the whole of it).
-  # The pointer is painted over where Weston may draw it: in the bottom right-hand corner,
-  # where start_weston moved it, and in the top left-hand one, where Weston keeps it when that
-  # move came before Weston listened to the pointer (its arrow is 9 x 15 there).
-  found=$(convert "bmp:$1" -fill "$weston_background" \
-            -gravity SouthEast -region 8x8+0+0 -colorize 100 +region \
-            -gravity NorthWest -region 16x16+0+0 -colorize 100 +region +gravity \
-            -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
-            -format '%@ %[fx:mean] %wx%h' info: 2>/dev/null)
-  read -r box share size <<<"$found"
-  # A window over the whole output (all of it but the corners painted over).
-  if awk -v s="$share" -v w="${size%x*}" -v h="${size#*x}" 'BEGIN { exit !(s * w * h > w * h - 321) }'
-  then
-    box="$size+0+0"
-  fi
+  weston_box "bmp:$1"
+}
+
+# The box of the window on show in shot $1, as weston_shot leaves it: the columns and the rows
+# that hold more than 48 pixels that are not the background. A window (a filled rectangle,
+# far larger than that) is all of it; Weston's pointer (32 x 32 at most), wherever it is
+# drawn, is left out. 0x0+0+0 when nothing is on show.
+weston_box() {
+  box=$(convert "$1" -alpha set -fuzz 0% -transparent "$weston_background" -alpha extract \
+          \( +clone -scale 'x1!' \) \( -clone 0 -scale '1x!' \) -delete 0 -depth 16 txt:- |
+        awk '/^# ImageMagick/ { split($5, size, ","); n++; width[n] = size[1]; height[n] = size[2]; next }
+             { split($1, at, /[,:]/); v = $2; gsub(/[()]/, "", v); split(v, value, ",")
+               if (n == 1) column[at[1]] = value[1] / 65535; else row[at[2]] = value[1] / 65535 }
+             END {
+               w = width[1] + 0; h = height[2] + 0; x0 = y0 = -1
+               for (x = 0; x < w; x++) if (column[x] * h > 48) { if (x0 < 0) x0 = x; x1 = x }
+               for (y = 0; y < h; y++) if (row[y] * w > 48) { if (y0 < 0) y0 = y; y1 = y }
+               if (x0 < 0 || y0 < 0) print "0x0+0+0"
+               else printf "%dx%d+%d+%d\n", x1 - x0 + 1, y1 - y0 + 1, x0, y0
+             }') || return 1
   box_width=${box%%x*}
   box_height=${box#*x}
   box_height=${box_height%%+*}
@@ -113,6 +128,17 @@ weston_window_name() {
   fi
 }
 
+# What Weston's window shows, for a failure message: the box on show and what it is taken
+# for (the shot is kept in the scratch folder as on-show.bmp).
+on_show() {
+  if weston_shot "$work/on-show.bmp"; then
+    echo "a box of $box, taken for: $(weston_window_name "$box_width" "$box_height" ||
+                                         echo nothing); $(game_state)"
+  else
+    echo "no shot of Weston's window; $(game_state)"
+  fi
+}
+
 find_windows() {
   local wanted=dialog shot
   [ "$1" = "$main_title" ] && wanted=main
@@ -124,12 +150,30 @@ find_windows() {
 }
 
 screenshot() {
-  local full
+  local full status=0
   full=$(mktemp --suffix=.bmp)
-  weston_shot "$full" || { rm -f "$full"; return 1; }
-  [ "$(weston_window_name "$box_width" "$box_height")" = "$1" ] || { rm -f "$full"; return 1; }
-  convert "bmp:$full" -crop "$box" +repage "$2"
+  import -window "$WESTON_WINDOW" "bmp:$full" 2>/dev/null && window_in_shot "$1" "$full" "$2" ||
+    status=1
   rm -f "$full"
+  return "$status"
+}
+
+# Crops window $1 (main or dialog) out of shot $2 of Weston's window into $3; fails when the
+# shot shows no such window.
+window_in_shot() {
+  weston_box "bmp:$2" || return 1
+  [ "$(weston_window_name "$box_width" "$box_height")" = "$1" ] || return 1
+  convert "bmp:$2" -crop "$box" +repage "$3"
+}
+
+# Shots of Weston's window, $1 of them a tenth of a second apart, as quickly as they come,
+# into $2-1.bmp, $2-2.bmp...: for a state too short-lived to be measured as it is shot.
+quick_shots() {
+  local i
+  for i in $(seq 1 "$1"); do
+    import -window "$WESTON_WINDOW" "bmp:$2-$i.bmp" 2>/dev/null || true
+    sleep 0.1
+  done
 }
 
 window_size() {
@@ -149,17 +193,13 @@ window_position() {
   echo "${x%%+*} ${box##*+}"
 }
 
-# Keys reach the Wayland window with the focus through Weston's X window. The keyboard focus
-# comes to a window a moment after it is on show, and only the game hears when: so the game
-# runs with WAYLAND_DEBUG=client (exported by start_weston), its log in $game_log (set by the
-# scripts before each start), and focus waits until that log shows window $1 (main: the
-# toplevel titled $main_title; dialog: any other) holding the keyboard.
+# Keys reach the Wayland window with the focus through Weston's X window, which has the X
+# focus from the start (start_weston). The keyboard focus comes to a window a moment after it
+# is on show, and only the game hears when: so the game runs with WAYLAND_DEBUG=client
+# (exported by start_weston), its log in $game_log (set by the scripts before each start),
+# and focus waits until that log shows window $1 (main: the toplevel titled $main_title;
+# dialog: any other) holding the keyboard.
 focus() {
-  # Weston's X window is given the X focus only where it has not got it: each new X focus is
-  # a leave and an enter of the Wayland window, which Weston may give back to another one.
-  if [ "$(xdotool getwindowfocus 2>/dev/null)" != "$WESTON_WINDOW" ]; then
-    xdotool windowfocus --sync "$WESTON_WINDOW" 2>/dev/null || xdotool windowfocus "$WESTON_WINDOW"
-  fi
   wait_until "$patience" weston_has_focus "$1" || fail "the $1 window never got the keyboard"
 }
 

@@ -166,16 +166,35 @@ wait_window() {
   echo "$found"
 }
 
+# What the screen shows, for a failure message: the names of the visible windows, and
+# whether the game still runs.
+on_show() {
+  local id names=
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    names+="${names:+, }\"$(xdotool getwindowname "$id" 2>/dev/null)\""
+  done
+  echo "windows ${names:-none}; $(game_state)"
+}
+
+game_state() {
+  if [ -z "$GAME_PID" ]; then
+    echo "no game started"
+  elif process_running "$GAME_PID"; then
+    echo "the game runs"
+  else
+    echo "the game has ended"
+  fi
+}
+
 # Answers the screen-mode dialog with Return (START in window mode) and waits for the main
-# window, whose id it leaves in $main. $1 says whose game it is, for a failure (which names
-# the box on show, under Weston).
+# window, whose id it leaves in $main. $1 says whose game it is, for a failure (which says
+# what is on show).
 # shellcheck disable=SC2034  # main is read by the sourcing scripts
 start_from_dialog() {
   local dialog
-  dialog=$(wait_window "$dialog_title") || fail "$1: no screen-mode dialog"
+  dialog=$(wait_window "$dialog_title") || fail "$1: no screen-mode dialog ($(on_show))"
   press_keys "$dialog" Return
-  main=$(wait_window "$main_title") ||
-    fail "$1: no main window after START${box:+ (on show: a box of $box)}"
+  main=$(wait_window "$main_title") || fail "$1: no main window after START ($(on_show))"
 }
 
 # Width and height of a window's client area: "W H".
