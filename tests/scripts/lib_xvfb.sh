@@ -236,9 +236,10 @@ hold_key_until() {
 
 # ---- Screenshots and what they show -------------------------------------------------------
 
-# Screenshot of a window (or the root window) as a PNG.
+# Screenshot of a window (or the root window) as a PNG. (Given the id of a window that has
+# gone, import waits, the server grabbed, for a click on another one: hence the time limit.)
 screenshot() {
-  import -window "$1" "$2"
+  timeout 20 import -window "$1" "$2"
 }
 
 # Mean value (0..1) of one channel of a region: image, geometry WxH+X+Y, channel (red,
