@@ -12,7 +12,7 @@
 // default for the two cores).
 import { Browser, serve, sleep } from './browser.mjs';
 import { clickStart, openDialog, screen, waitForScreen } from './game_page.mjs';
-import { isVeiledSea, torpedoPixels } from './pictures.mjs';
+import { isVeiledSea } from './pictures.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => (args.includes(name) ? args[args.indexOf(name) + 1] : fallback);
@@ -36,8 +36,10 @@ async function measureOnce(url, phase, cpus) {
     await waitForScreen(page, isVeiledSea, 20);
     await sleep(1000);
     if (phase === 'play') {
-      await page.holdKey('Space', 5000, async () => !isVeiledSea(await screen(page)));
-      await waitForScreen(page, (shot) => torpedoPixels(shot) >= 0, 20);
+      // Space held and play waited for by the clock, not by screenshots: each screenshot
+      // stalls the page for a few steps, and the step intervals are those of the whole run.
+      await page.holdKey('Space', 1500);
+      await sleep(2000);
     }
     const before = browser.cpuSeconds(null);
     const from = Date.now();
@@ -50,6 +52,7 @@ async function measureOnce(url, phase, cpus) {
     if (left > 0) await sleep(left);
     const cpu = browser.cpuSeconds(null) - before;
     const wall = (Date.now() - from) / 1000;
+    if (phase === 'play' && isVeiledSea(await screen(page))) throw new Error('Space did not start a game');
     await page.holdKey('Escape', 50);
     await page.waitFor('!document.getElementById("ended").hidden', 10, 'the end');
     const stats = page.console.find(({ text }) => /^nakrulen: frame stats:/.test(text))?.text ?? '';
