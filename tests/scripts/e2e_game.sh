@@ -94,10 +94,14 @@ shows_submarine_moved() {
   after=$(count_yellow "$3")
   awk -v a="$after" -v b="$2" 'BEGIN { exit !(a < b / 3) }'
 }
+# Whether image $1 shows torpedoes (their pixels left in $torpedo_pixels).
+has_torpedoes() {
+  torpedo_pixels=$(count_torpedo_pixels "$1")
+  [ "$torpedo_pixels" -gt 60 ]
+}
 shows_torpedoes() {
   screenshot "$1" "$2" 2>/dev/null || return 1
-  torpedo_pixels=$(count_torpedo_pixels "$2")
-  [ "$torpedo_pixels" -gt 60 ]
+  has_torpedoes "$2"
 }
 
 # Space starts a game with the start chime; Up moves the submarine; Z fires a pair of
@@ -128,9 +132,9 @@ press_z_shows_torpedoes() {
   quick_shots 20 "$work/fired"
   xdotool keyup z
   for shot in "$work"/fired-*.bmp; do
-    if [ -f "$shot" ] && window_in_shot main "$shot" "$work/play-fired.png"; then
-      torpedo_pixels=$(count_torpedo_pixels "$work/play-fired.png")
-      [ "$torpedo_pixels" -gt 60 ] && return 0
+    if [ -f "$shot" ] && window_in_shot main "$shot" "$work/play-fired.png" &&
+       has_torpedoes "$work/play-fired.png"; then
+      return 0
     fi
   done
   return 1

@@ -148,8 +148,9 @@ export function readBmp(file) {
 // The recorded demo played in the page up to a step: its last frame, as the page put it on
 // the canvas, is the desktop's frame of that step, pixel for pixel. The steps are the game's
 // first steps and the title with its prompt (the whole game is the recordings' session's),
-// drawn in the page's font and in the whole of IPAGothic on the desktop: there the two builds of SDL blend the text's edges a unit
-// or two apart (with the whole font in the page too), a glyph amiss would be far more.
+// drawn in the page's font and in the whole of IPAGothic on the desktop: there the two builds
+// of SDL blend the text's edges a unit or two apart (with the whole font in the page too), a
+// glyph amiss would be far more.
 export async function replayedFrameSession(browser, url, replayTool) {
   const scratch = mkdtempSync(join(tmpdir(), 'nakrulen-web-frame-'));
   try {

@@ -57,7 +57,10 @@ def where_the_line_goes(lines, style):
 
 def main(argv):
     add = argv[1:2] == ['--add']
-    root = argv[2] if add else argv[1]
+    if len(argv) != (3 if add else 2) or not os.path.isdir(argv[-1]):
+        print('usage: licence_lines.py [--add] ROOT (the source folder)', file=sys.stderr)
+        return 2
+    root = argv[-1]
     missing = []
     for path in sources(root):
         full = os.path.join(root, path)
